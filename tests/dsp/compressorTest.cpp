@@ -55,6 +55,7 @@ struct GainCase {
     double threshold, kneeFactor, ratio;
     int limit;
     double envDb, expectedDb;
+    friend void PrintTo(const GainCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GainComputer : public testing::TestWithParam<GainCase> {};
