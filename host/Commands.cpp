@@ -1,0 +1,281 @@
+#include "host/Commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "host/CommandLine.h"
+#include "host/HostError.h"
+#include "host/OfflineRender.h"
+#include "host/PluginModule.h"
+#include "host/ProgressBar.h"
+#include "host/WavFile.h"
+
+namespace drixhost {
+
+namespace {
+
+constexpr int32_t kMinSampleRate = 44100;
+constexpr int32_t kMaxSampleRate = 192000;
+constexpr float kParamsSampleRate = 48000.0f;
+
+std::string Hex32(uint32_t value)
+{
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", value);
+  return text;
+}
+
+bool IsCodeProperty(int32_t id)
+{
+  return id == AAX_eProperty_ManufacturerID || id == AAX_eProperty_ProductID ||
+         id == AAX_eProperty_PlugInID_Native || id == AAX_eProperty_PlugInID_AudioSuite;
+}
+
+bool IsStemProperty(int32_t id)
+{
+  return id == AAX_eProperty_InputStemFormat || id == AAX_eProperty_OutputStemFormat ||
+         id == AAX_eProperty_HybridInputStemFormat || id == AAX_eProperty_HybridOutputStemFormat ||
+         id == AAX_eProperty_SideChainStemFormat;
+}
+
+const char* FieldKindName(FieldRecord::Kind kind)
+{
+  switch (kind) {
+    case FieldRecord::Kind::AudioIn: return "audio-in";
+    case FieldRecord::Kind::AudioOut: return "audio-out";
+    case FieldRecord::Kind::BufferLength: return "buffer-length";
+    case FieldRecord::Kind::Bypass: return "bypass";
+    case FieldRecord::Kind::Data: return "data";
+    case FieldRecord::Kind::Node: return "node";
+    case FieldRecord::Kind::PrivateData: return "private-data";
+  }
+  return "?";
+}
+
+std::string ModulePath(const Arguments& arguments)
+{
+  return arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath;
+}
+
+// The module's one effect, registered successfully.
+const EffectRecord& RegisteredEffect(const RegistrationRecord& record)
+{
+  if (record.result != AAX_SUCCESS) {
+    throw HostError(std::string("the module's registration failed: ") + AAX_ResultName(record.result) + " (" +
+                    std::to_string(record.result) + ")");
+  }
+  if (record.effects.empty()) throw HostError("the module registers no effect");
+  return record.effects.front();
+}
+
+const SetupRecord& SetupFor(const EffectRecord& effect, int32_t channels)
+{
+  for (const auto& setup : effect.setups) {
+    if (setup.InputChannels() == channels && setup.OutputChannels() == channels) return setup;
+  }
+  throw HostError("effect " + effect.id + " has no setup for " + std::to_string(channels) + " channel" +
+                  (channels == 1 ? "" : "s"));
+}
+
+int RunDescribe(const Arguments& arguments, std::ostream& out, std::ostream& err)
+{
+  PluginModule module(ModulePath(arguments));
+  const RegistrationRecord record = module.Register();
+  WriteDescription(record, module.Services().Assertions(), module.Services().Traces(), out);
+  if (record.result != AAX_SUCCESS) {
+    err << "drix-host: error: the module's registration failed: " << AAX_ResultName(record.result) << " ("
+        << record.result << ")\n";
+    return 2;
+  }
+  return 0;
+}
+
+int RunParams(const Arguments& arguments, std::ostream& out)
+{
+  PluginModule module(ModulePath(arguments));
+  const RegistrationRecord record = module.Register();
+  const EffectRecord& effect = RegisteredEffect(record);
+  if (effect.setups.empty()) throw HostError("effect " + effect.id + " has no setup");
+  PluginInstance instance(effect, effect.setups.front(), kParamsSampleRate);
+  WriteParameterList(instance.Parameters(), out);
+  return 0;
+}
+
+void CheckRenderInput(const std::string& path, const AudioFile& audio)
+{
+  if (audio.NumChannels() != 1 && audio.NumChannels() != 2) {
+    throw HostError(path + " has " + std::to_string(audio.NumChannels()) +
+                    " channels; only 1 (mono) or 2 (stereo) can be rendered");
+  }
+  if (audio.sampleRate < kMinSampleRate || audio.sampleRate > kMaxSampleRate) {
+    throw HostError(path + " runs at " + std::to_string(audio.sampleRate) +
+                    " Hz; the sample rate must lie between 44100 and 192000 Hz");
+  }
+  for (int32_t c = 0; c < audio.NumChannels(); ++c) {
+    const auto& channel = audio.channels[static_cast<size_t>(c)];
+    for (size_t i = 0; i < channel.size(); ++i) {
+      if (!std::isfinite(channel[i])) {
+        throw HostError(path + " holds a sample that is not a finite number (channel " + std::to_string(c + 1) +
+                        ", frame " + std::to_string(i) + ")");
+      }
+    }
+  }
+}
+
+int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
+{
+  AudioFile input = ReadAudioFile(arguments.input);
+  CheckRenderInput(arguments.input, input);
+  const std::string folder = FolderOf(arguments.output);
+  if (!IsFolder(folder)) throw HostError("the output folder " + folder + " does not exist");
+
+  PluginModule module(ModulePath(arguments));
+  const RegistrationRecord record = module.Register();
+  const EffectRecord& effect = RegisteredEffect(record);
+  const SetupRecord& setup = SetupFor(effect, input.NumChannels());
+  PluginInstance instance(effect, setup, static_cast<float>(input.sampleRate));
+
+  // Every name is checked before any value is applied.
+  const std::vector<ParameterInfo> parameters = instance.Parameters();
+  std::vector<const ParameterInfo*> targets;
+  for (const auto& setting : arguments.settings) {
+    const ParameterInfo* target = nullptr;
+    for (const auto& parameter : parameters) {
+      if (parameter.name == setting.name) {
+        target = &parameter;
+        break;
+      }
+    }
+    if (!target) {
+      std::string known;
+      for (const auto& parameter : parameters) known += (known.empty() ? "" : ", ") + parameter.name;
+      throw HostError("unknown parameter \"" + setting.name + "\" (the parameters are: " + known + ")");
+    }
+    targets.push_back(target);
+  }
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const std::string& id = targets[i]->id;
+    instance.Apply(id, instance.NormalizedFromValue(id, arguments.settings[i].value));
+  }
+  instance.Pump();
+  for (const auto& parameter : parameters) {
+    err << "drix-host: " << parameter.name << " = " << instance.ValueText(parameter.id) << "\n";
+  }
+
+  RenderOptions options;
+  options.blockSize = arguments.blockSize;
+  options.compensate = arguments.compensate;
+  ProgressBar progress(err, errIsTerminal);
+  options.progress = [&progress](double fraction) { progress.Update(fraction); };
+  RenderResult result = RenderOffline(instance, input.channels, options);
+  progress.Finish();
+  err << "drix-host: latency " << result.latency << " samples"
+      << (arguments.compensate ? " (compensated)" : " (not compensated)") << "\n";
+
+  AudioFile output;
+  output.sampleRate = input.sampleRate;
+  output.channels = std::move(result.output);
+  WriteFloatWav(arguments.output, output);
+  return 0;
+}
+
+}  // namespace
+
+std::string FormatProperty(int32_t id, AAX_CPropertyValue value)
+{
+  const uint32_t bits = static_cast<uint32_t>(value);
+  if (IsCodeProperty(id)) {
+    char code[5];
+    AAX_FourCCText(bits, code);
+    bool printable = true;
+    for (int i = 0; i < 4; ++i) printable = printable && code[i] >= 0x20 && code[i] < 0x7F;
+    return Hex32(bits) + (printable ? std::string(" '") + code + "'" : std::string());
+  }
+  if (IsStemProperty(id)) return Hex32(bits);
+  return std::to_string(value);
+}
+
+std::string FormatNumber(double value)
+{
+  if (value == 0.0) value = 0.0;
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+void WriteDescription(const RegistrationRecord& record, const std::vector<AssertionReport>& assertions,
+                      const std::vector<TraceReport>& traces, std::ostream& out)
+{
+  for (const auto& effect : record.effects) {
+    out << "effect " << effect.id << "\n";
+    for (const auto& name : effect.names) out << "  name " << name << "\n";
+    for (const auto category : effect.categories) out << "  category " << category << "\n";
+    for (size_t s = 0; s < effect.setups.size(); ++s) {
+      const SetupRecord& setup = effect.setups[s];
+      out << "  setup " << s << "\n";
+      for (const auto& field : setup.fields) {
+        out << "    field " << field.index << " " << FieldKindName(field.kind);
+        if (field.kind == FieldRecord::Kind::Data || field.kind == FieldRecord::Kind::PrivateData) {
+          out << " " << field.sizeBytes;
+        }
+        if (field.kind == FieldRecord::Kind::Node) {
+          char mask[16];
+          std::snprintf(mask, sizeof mask, "0x%x", field.channelMask);
+          out << " " << field.nodeKind << " \"" << field.name << "\" " << mask;
+        }
+        out << "\n";
+      }
+      for (const auto& property : setup.properties) {
+        out << "    property " << property.id << " " << FormatProperty(property.id, property.value) << "\n";
+      }
+      out << "    process " << (setup.process ? "yes" : "no") << "\n";
+    }
+    for (const auto& proc : effect.procs) out << "  procedure " << proc.id << "\n";
+  }
+  for (const auto& name : record.packageNames) out << "package " << name << "\n";
+  if (record.manufacturerName) out << "manufacturer " << *record.manufacturerName << "\n";
+  if (record.packageVersion) out << "version " << Hex32(*record.packageVersion) << "\n";
+  for (const auto& assertion : assertions) {
+    out << "assertion " << assertion.file << ":" << assertion.line << " " << assertion.condition << " flags "
+        << assertion.flags << "\n";
+  }
+  for (const auto& trace : traces) out << "trace " << trace.priority << " " << trace.message << "\n";
+  out << "result " << record.result << " " << AAX_ResultName(record.result) << "\n";
+}
+
+void WriteParameterList(const std::vector<ParameterInfo>& parameters, std::ostream& out)
+{
+  out << "id\tname\tdefault\tminimum\tmaximum\ttext\ttype\tsteps\n";
+  for (const auto& parameter : parameters) {
+    out << parameter.id << "\t" << parameter.name << "\t" << FormatNumber(parameter.defaultValue) << "\t"
+        << FormatNumber(parameter.minimum) << "\t" << FormatNumber(parameter.maximum) << "\t"
+        << parameter.defaultText << "\t"
+        << (parameter.type == AAX_eParameterType_Discrete ? "discrete" : "continuous") << "\t" << parameter.steps
+        << "\n";
+  }
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal)
+{
+  try {
+    const Arguments parsed = ParseCommandLine(arguments);
+    switch (parsed.command) {
+      case Command::Help: out << UsageLine() << "\n"; return 0;
+      case Command::Describe: return RunDescribe(parsed, out, err);
+      case Command::Params: return RunParams(parsed, out);
+      case Command::Render: return RunRender(parsed, err, errIsTerminal);
+    }
+    return 2;
+  } catch (const UsageError& error) {
+    err << "drix-host: " << error.what() << "\n" << UsageLine() << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    err << "drix-host: error: " << error.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace drixhost

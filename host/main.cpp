@@ -1,0 +1,15 @@
+// drix-host: the stand-in host. See Commands.h.
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/Commands.h"
+
+int main(int argc, char** argv)
+{
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return drixhost::RunCommandLine(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+}

@@ -1,0 +1,52 @@
+#include "platform/aax/AAX_NumberText.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace AAX {
+
+std::string FormatFixed(double value, int precision)
+{
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  if (value == 0.0) value = 0.0;  // -0.0 prints as 0
+  if (precision < 0) precision = 0;
+  if (precision > 17) precision = 17;
+  // fixed notation of the largest double needs 309 digits before the point
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+  return std::string(text, result.ptr);
+}
+
+std::string FormatInteger(int64_t value)
+{
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+bool ParseNumber(const std::string& text, double* value)
+{
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && (*first == ' ' || *first == '\t')) ++first;
+  while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+  if (first < last && *first == '+') {
+    ++first;
+    if (first < last && (*first == '+' || *first == '-')) return false;
+  }
+  if (first == last) return false;
+  double parsed = 0.0;
+  const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
+  if (value) *value = parsed;
+  return true;
+}
+
+std::string LimitLength(std::string text, int32_t maxNumChars)
+{
+  if (maxNumChars >= 1 && text.size() > static_cast<size_t>(maxNumChars)) text.resize(static_cast<size_t>(maxNumChars));
+  return text;
+}
+
+}  // namespace AAX

@@ -1,0 +1,200 @@
+// Every refusal of drix-host, through the real executable: status 2, one line on stderr, and an existing output
+// file left exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/host/Subprocess.h"
+#include "tests/host/TestAudio.h"
+
+namespace {
+
+using drixtest::RunProcess;
+using drixtest::TemporaryFolder;
+
+const std::string kHost = DRIX_HOST_EXECUTABLE;
+const std::string kFixture = DRIX_TEST_FIXTURE_MODULE;
+const std::string kEmptyModule = DRIX_TEST_EMPTY_MODULE;
+const std::string kPrecious = "an earlier render that must survive";
+
+void WriteWav(const std::string& path, int channels, int rate)
+{
+  drixtest::WriteTestFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, drixtest::TestSignal(channels, 256));
+}
+
+// A WAV header that claims no channels.
+std::string NoChannelWav()
+{
+  std::string bytes = "RIFF";
+  auto put32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF); };
+  auto put16 = [&bytes](uint16_t v) { bytes += static_cast<char>(v & 0xFF); bytes += static_cast<char>(v >> 8); };
+  put32(36 + 8);
+  bytes += "WAVEfmt ";
+  put32(16);
+  put16(1);      // PCM
+  put16(0);      // channels
+  put32(48000);
+  put32(0);
+  put16(0);
+  put16(16);
+  bytes += "data";
+  put32(8);
+  bytes += std::string(8, '\0');
+  return bytes;
+}
+
+struct ErrorCase {
+  const char* name;
+  // prepares the folder and returns the arguments after the program name; OUT is folder/out.wav
+  std::function<std::vector<std::string>(const TemporaryFolder&)> prepare;
+  const char* expectedInMessage;
+};
+
+std::vector<std::string> Render(const TemporaryFolder& folder, const std::string& input,
+                                std::vector<std::string> extra = {}, const std::string& module = kFixture)
+{
+  std::vector<std::string> arguments{"--plugin", module, "render", input, folder / "out.wav"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return arguments;
+}
+
+const ErrorCase kErrors[] = {
+    {"MissingFile", [](const auto& f) { return Render(f, f / "missing.wav"); }, "cannot read"},
+    {"Garbage",
+     [](const auto& f) {
+       drixtest::WriteFileBytes(f / "garbage.wav", std::string(4000, 'g'));
+       return Render(f, f / "garbage.wav");
+     },
+     "not a WAV"},
+    {"ZeroLength",
+     [](const auto& f) {
+       drixtest::WriteFileBytes(f / "empty.wav", "");
+       return Render(f, f / "empty.wav");
+     },
+     "not a WAV"},
+    {"NoChannels",
+     [](const auto& f) {
+       drixtest::WriteFileBytes(f / "none.wav", NoChannelWav());
+       return Render(f, f / "none.wav");
+     },
+     ""},
+    {"EightChannels",
+     [](const auto& f) {
+       WriteWav(f / "eight.wav", 8, 48000);
+       return Render(f, f / "eight.wav");
+     },
+     "8 channels"},
+    {"LowSampleRate",
+     [](const auto& f) {
+       WriteWav(f / "low.wav", 2, 22050);
+       return Render(f, f / "low.wav");
+     },
+     "22050 Hz"},
+    {"HighSampleRate",
+     [](const auto& f) {
+       WriteWav(f / "high.wav", 1, 384000);
+       return Render(f, f / "high.wav");
+     },
+     "384000 Hz"},
+    {"NotFinite",
+     [](const auto& f) {
+       auto signal = drixtest::TestSignal(1, 64);
+       signal[0][40] = std::numeric_limits<float>::infinity();
+       drixtest::WriteTestFile(f / "inf.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, signal);
+       return Render(f, f / "inf.wav");
+     },
+     "not a finite number"},
+    {"UnknownParameter",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 2, 48000);
+       return Render(f, f / "in.wav", {"--set", "Loudness=3"});
+     },
+     "unknown parameter \"Loudness\""},
+    {"BadValue",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 2, 48000);
+       return Render(f, f / "in.wav", {"--set", "Gain=loud"});
+     },
+     "not a number"},
+    {"BlockZero",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--block", "0"});
+     },
+     "at least 1"},
+    {"MissingOutputFolder",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return std::vector<std::string>{"--plugin", kFixture, "render", f / "in.wav", f / "nowhere/out.wav"};
+     },
+     "does not exist"},
+    {"BadModulePath",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {}, f / "no-such-module.so");
+     },
+     "cannot load module"},
+    {"NotAModule",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       drixtest::WriteFileBytes(f / "fake.so", "not a shared object");
+       return Render(f, f / "in.wav", {}, f / "fake.so");
+     },
+     "cannot load module"},
+    {"NoEntryPoints",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {}, kEmptyModule);
+     },
+     "exports no ACF entry point"},
+    {"DescribeBadModule",
+     [](const auto& f) { return std::vector<std::string>{"--plugin", f / "none.so", "describe"}; },
+     "cannot load module"},
+};
+
+class DrixHostError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DrixHostError, OneLineStatusTwoAndTheOutputUntouched)
+{
+  const ErrorCase& c = GetParam();
+  TemporaryFolder folder;
+  std::vector<std::string> command{kHost};
+  const auto arguments = c.prepare(folder);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  drixtest::WriteFileBytes(folder / "out.wav", kPrecious);
+  const auto before = folder.Entries();
+
+  const auto result = RunProcess(command);
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_EQ(result.err.rfind("drix-host: error: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(c.expectedInMessage), std::string::npos) << result.err;
+  EXPECT_EQ(drixtest::ReadFileBytes(folder / "out.wav"), kPrecious);
+  EXPECT_EQ(folder.Entries(), before);  // nothing new, no temporary file left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrixHostError, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrixHostUsage, UnknownSubCommandOrOptionPrintsTheUsageLine)
+{
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"frobnicate"}, {"describe", "--loud"}, {}, {"render", "only-one.wav"}}) {
+    std::vector<std::string> command{kHost};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto result = RunProcess(command);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("usage: drix-host"), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+  }
+  const auto help = RunProcess({kHost, "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: drix-host", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Runs a program as a child process and collects its exit status and output.
+
+#include <string>
+#include <vector>
+
+namespace drixtest {
+
+struct ProcessResult {
+  int status = -1;  // the exit status; -signal when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+ProcessResult RunProcess(const std::vector<std::string>& command);
+
+// A fresh folder under the system's temporary folder, removed with everything in it at destruction.
+class TemporaryFolder {
+public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::string& Path() const { return mPath; }
+  std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+  // the names in the folder, sorted
+  std::vector<std::string> Entries() const;
+
+private:
+  std::string mPath;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace drixtest
