@@ -51,12 +51,32 @@ public:
   // editor thread: the editor's size or scale changed (corner resizer); the host-facing base tells the host.
   virtual void EditorResizeFromUI(int width, int height, float scale) { (void)width; (void)height; (void)scale; }
 
+  // The editor's size in unscaled points and its limits (host or editor thread). The plug-in base sets them from
+  // its configuration; a resize keeps the new size here, after ConstrainEditorSize has held it within the limits.
+  int GetEditorWidth() const { return mEditorWidth; }
+  int GetEditorHeight() const { return mEditorHeight; }
+  void SetEditorSize(int width, int height) { mEditorWidth = width; mEditorHeight = height; }
+  int GetMinEditorWidth() const { return mMinEditorWidth; }
+  int GetMaxEditorWidth() const { return mMaxEditorWidth; }
+  int GetMinEditorHeight() const { return mMinEditorHeight; }
+  int GetMaxEditorHeight() const { return mMaxEditorHeight; }
+  // Each pair is stored ordered: the smaller value becomes the minimum.
+  void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight);
+  // Brings a width or height outside its limits to the nearer limit.
+  void ConstrainEditorSize(int& width, int& height) const;
+
 protected:
   // Reports a normalised value to the host as a set request; the host-facing base overrides it.
   virtual void InformHostOfParamChange(int paramIdx, double normalizedValue) { (void)paramIdx; (void)normalizedValue; }
 
 private:
   std::vector<std::unique_ptr<IParam>> mParams;
+  int mEditorWidth = 0;
+  int mEditorHeight = 0;
+  int mMinEditorWidth = 0;
+  int mMaxEditorWidth = 0;
+  int mMinEditorHeight = 0;
+  int mMaxEditorHeight = 0;
 };
 
 }  // namespace iplug

@@ -1,0 +1,154 @@
+// RenderBlock per stereo sample in 512-frame blocks at 48 kHz, equaliser and compressor in, Compression 10, with
+// oversampling off and on; beside it the floor: on the same signal, only the library calls the chain cannot
+// avoid (per saturation call its two tanh and two atan, per sample one log and one exp), with the arguments the
+// chain gives them; and the literal per-sample transcription of the chain, for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "plugin/DRIX.h"
+#include "tests/plugin/ReferenceChain.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kSignalBlocks = 94;  // about a second of signal, looped
+constexpr int kSignalFrames = kBlock * kSignalBlocks;
+
+std::vector<double> Signal(int channel)
+{
+  std::vector<double> x(kSignalFrames);
+  uint32_t noise = 12345u + static_cast<uint32_t>(channel) * 777u;
+  for (int i = 0; i < kSignalFrames; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const double t = i / kRate;
+    x[i] = 0.25 * std::sin(2.0 * M_PI * (220.0 + 110.0 * channel) * t) + 0.12 * std::sin(2.0 * M_PI * 3150.0 * t) +
+           0.02 * (static_cast<double>(noise >> 8) / 8388608.0 - 1.0);
+  }
+  return x;
+}
+
+reference::Settings BenchSettings(int oversampling)
+{
+  reference::Settings s;
+  s.compression = 10.0;
+  s.oversampling = oversampling;
+  return s;
+}
+
+class BenchDrix : public DRIX {
+public:
+  BenchDrix() : DRIX(iplug::InstanceInfo{}) {}
+  void Render(double* inL, double* inR, double* outL, double* outR)
+  {
+    iplug::sample* ins[2] = {inL, inR};
+    iplug::sample* outs[2] = {outL, outR};
+    RenderBlock(ins, outs, kBlock);
+  }
+};
+
+void PerSample(benchmark::State& state)
+{
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBlock);
+  state.counters["ns_per_sample"] =
+    benchmark::Counter(kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_RenderBlock(benchmark::State& state)
+{
+  const int oversampling = static_cast<int>(state.range(0));
+  std::vector<double> inL = Signal(0), inR = Signal(1), outL(kBlock), outR(kBlock);
+  BenchDrix plugin;
+  plugin.OnHostReset(kRate);
+  plugin.GetParam(kCompression)->Set(10.0);
+  plugin.GetParam(kOversampling)->Set(oversampling);
+  plugin.OnParamReset(iplug::kPresetRecall);
+  int block = 0;
+  for (auto _ : state) {
+    const int at = (block++ % kSignalBlocks) * kBlock;
+    plugin.Render(&inL[at], &inR[at], outL.data(), outR.data());
+    benchmark::DoNotOptimize(outL.data());
+    benchmark::ClobberMemory();
+  }
+  PerSample(state);
+}
+
+void BM_Literal(benchmark::State& state)
+{
+  std::vector<double> inL = Signal(0), inR = Signal(1), outL(kBlock), outR(kBlock);
+  reference::Chain chain(kRate);
+  chain.Apply(BenchSettings(static_cast<int>(state.range(0))));
+  int block = 0;
+  for (auto _ : state) {
+    const int at = (block++ % kSignalBlocks) * kBlock;
+    chain.Render(&inL[at], &inR[at], outL.data(), outR.data(), kBlock);
+    benchmark::DoNotOptimize(outL.data());
+    benchmark::ClobberMemory();
+  }
+  PerSample(state);
+}
+
+// The arguments of every unavoidable library call over the whole signal, in the chain's order.
+struct FloorArguments {
+  std::vector<double> tanhArgs;  // two per saturation call: w^3, w^2
+  std::vector<double> atanArgs;  // two per saturation call: the tanh mix, w^7
+  std::vector<double> logArgs;   // one per stereo sample
+  std::vector<double> expArgs;   // one per stereo sample
+  int tanhPerSample = 0;
+};
+
+FloorArguments Record(int oversampling)
+{
+  std::vector<double> inL = Signal(0), inR = Signal(1), outL(kSignalFrames), outR(kSignalFrames);
+  reference::Chain chain(kRate);
+  chain.Apply(BenchSettings(oversampling));
+  reference::LibraryCalls calls;
+  for (int b = 0; b < kSignalBlocks; ++b)
+    chain.Render(&inL[b * kBlock], &inR[b * kBlock], &outL[b * kBlock], &outR[b * kBlock], kBlock, &calls);
+  FloorArguments args;
+  for (double w : calls.saturation) {
+    const double w2 = w * w;
+    const double w3 = w2 * w;
+    args.tanhArgs.push_back(w3);
+    args.tanhArgs.push_back(w2);
+    args.atanArgs.push_back(std::tanh(w3) * 0.001 + std::tanh(w2) * 0.00001);
+    args.atanArgs.push_back(w3 * w * w * w * w);
+  }
+  args.logArgs = calls.envelope;
+  args.expArgs = calls.gain;
+  args.tanhPerSample = static_cast<int>(args.tanhArgs.size() / static_cast<size_t>(kSignalFrames));
+  return args;
+}
+
+void BM_Floor(benchmark::State& state)
+{
+  const FloorArguments args = Record(static_cast<int>(state.range(0)));
+  const size_t perBlock = static_cast<size_t>(args.tanhPerSample) * kBlock;
+  int block = 0;
+  for (auto _ : state) {
+    const size_t b = static_cast<size_t>(block++ % kSignalBlocks);
+    double sink = 0.0;
+    const double* t = &args.tanhArgs[b * perBlock];
+    const double* a = &args.atanArgs[b * perBlock];
+    for (size_t i = 0; i < perBlock; ++i)
+      sink += std::tanh(t[i]) + std::atan(a[i]);
+    const double* l = &args.logArgs[b * kBlock];
+    const double* e = &args.expArgs[b * kBlock];
+    for (int i = 0; i < kBlock; ++i)
+      sink += std::log(l[i]) + std::exp(e[i]);
+    benchmark::DoNotOptimize(sink);
+  }
+  PerSample(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->ArgName("oversampling");
+BENCHMARK(BM_RenderBlock)->Arg(0)->Arg(1)->ArgName("oversampling");
+BENCHMARK(BM_Literal)->Arg(0)->Arg(1)->ArgName("oversampling");
+
+BENCHMARK_MAIN();

@@ -1,0 +1,408 @@
+#include "plugin/DRIX.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include "plugin/SaturationCurve.h"
+
+using iplug::FourCharCode;
+using iplug::IParam;
+
+namespace {
+
+// The parameter table, declared in this order. The meter's slot 7 is never declared.
+struct ParamDeclaration {
+  ParamIndex index;
+  const char* name;
+  bool isInteger;
+  double defaultValue;
+  double minValue;
+  double maxValue;
+  double step;  // integers step by 1
+  const char* label;
+};
+
+constexpr ParamDeclaration kParamTable[] = {
+  {kInput, "Input", false, 0.0, -24.0, 24.0, 0.1, "dB"},
+  {kOutput, "Output", false, 0.0, -24.0, 24.0, 0.1, "dB"},
+  {kLowGain, "Low Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
+  {kMidGain, "Mid Gain", false, 0.0, -12.0, 12.0, 0.1, "dB"},
+  {kMidFrequency, "Mid Frequency", false, 0.0, 0.15, 7.0, 0.01, "kHz"},  // default below the range: starts at 0.15
+  {kHighGain, "High Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
+  {kCompression, "Compression", false, 0.0, 0.0, 30.0, 0.1, "dB"},
+  {kEqualizerIn, "Equalizer Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},  // 1 = equaliser in
+  {kCompressorIn, "Compressor Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},  // 1 = compressor in
+  {kOversampling, "Oversampling", true, 0.0, 0.0, 1.0, 1.0, ""},
+};
+static_assert(std::size(kParamTable) == kNumParams - 1, "every parameter slot but the meter's is declared");
+
+constexpr double kNeperPerDb = 0.1151292546497;    // ln 10 / 20 to 13 digits, used as written
+constexpr double kDbPerNeper = 8.685889638065037;  // 20 / ln 10
+
+// Larger input magnitudes (and every non-finite one) enter the chain as 0: the gains after the DC blocker could
+// otherwise overflow the sections' single precision and leave a section's state non-finite for good.
+constexpr double kLargestInput = 1e30;
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// Biquad::configure, skipped when the section already holds this design (the design is a pure function of the
+// four settings, so the coefficients would come out the same).
+void Configure(Biquad& section, int type, double Fc, double Q, double gainDb)
+{
+  if (section.type == type && SameBits(section.Fc, Fc) && SameBits(section.Q, Q) &&
+      SameBits(section.peakGainDb, gainDb))
+    return;
+  section.configure(type, Fc, Q, gainDb);
+}
+
+// envFollower's time setter with its coefficient cache, inline: the cached pow when the time and rate are those
+// of the last computation, else the setter itself.
+double TimeCoefficient(compressor& comp, envFollower::TimeCoefCache& cache, double ms, bool attack)
+{
+  if (cache.valid && SameBits(cache.ms, ms) && SameBits(cache.rate, comp.sampleRate))
+    return cache.coef;
+  if (attack) {
+    comp.setAttack(ms);
+    return comp.attackCoef;
+  }
+  comp.setRelease(ms);
+  return comp.releaseCoef;
+}
+
+}  // namespace
+
+iplug::PluginConfig DRIX::MakeConfig()
+{
+  iplug::PluginConfig config;
+  config.paramCount = kNumParams;
+  config.presetCount = 1;
+  config.ioConfigs = "1-1 2-2";
+  config.displayName = "DRIX";
+  config.productTitle = "DRIX";
+  config.makerName = "Quillmarsh";
+  config.versionNumber = 0x00040000;
+  config.pluginId = FourCharCode("DRX1");
+  config.makerId = FourCharCode("Qmsh");
+  config.initialLatency = 0;
+  config.midiIn = false;
+  config.midiOut = false;
+  config.mpe = false;
+  config.stateChunks = true;
+  config.pluginType = 0;
+  config.hasEditor = true;
+  config.editorWidth = 171;
+  config.editorHeight = 596;
+  config.minEditorWidth = 85;  // half and twice the default size
+  config.maxEditorWidth = 342;
+  config.minEditorHeight = 298;
+  config.maxEditorHeight = 1192;
+  config.hostResize = false;
+  config.bundleIdentifier = "";
+  return config;
+}
+
+DRIX::DRIX(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, MakeConfig())
+{
+  for (const ParamDeclaration& p : kParamTable) {
+    IParam* param = GetParam(p.index);
+    if (p.isInteger)
+      param->InitInt(p.name, static_cast<int>(p.defaultValue), static_cast<int>(p.minValue),
+                     static_cast<int>(p.maxValue), p.label);
+    else
+      param->InitDouble(p.name, p.defaultValue, p.minValue, p.maxValue, p.step, p.label);
+  }
+}
+
+void DRIX::OnParamChange(int paramIdx)
+{
+  if (paramIdx < 0 || paramIdx > kOversampling)
+    return;
+  const double v = GetParam(paramIdx)->Value();
+  constexpr auto relaxed = std::memory_order_relaxed;
+  switch (paramIdx) {
+    case kInput: inGain.store(std::pow(10.0, v / 20.0), relaxed); break;
+    case kOutput: outGain.store(std::pow(10.0, v / 20.0), relaxed); break;
+    case kCompression: compDepthDb.store(v * 1.5, relaxed); break;
+    case kLowGain: lowGainDb.store(v, relaxed); break;
+    case kMidGain: midGainDb.store(v, relaxed); break;
+    case kMidFrequency: midFreqHz.store(v * 1000.0, relaxed); break;
+    case kHighGain: highGainDb.store(v, relaxed); break;
+    case kEqualizerIn: {
+      const int n = static_cast<int>(v);  // the stored value is exactly 0 or 1
+      if (n == 0 || n == 1) {
+        eqIn.store(n, relaxed);
+        eqLatency.store(n == 1 ? 16.0 : 0.0, relaxed);
+      }
+      break;
+    }
+    case kCompressorIn: {
+      const int n = static_cast<int>(v);
+      if (n == 0 || n == 1)
+        compIn.store(n, relaxed);
+      break;
+    }
+    case kOversampling: {
+      const int n = static_cast<int>(v);
+      if (n == 0 || n == 1) {
+        oversampleFactor.store(n == 1 ? 2 : 0, relaxed);
+        oversampleLatency.store(n == 1 ? 64 : 0, relaxed);
+      }
+      break;
+    }
+    default: break;  // kMeter: the needle's slot carries no processing value
+  }
+}
+
+void DRIX::ResetDsp()
+{
+  comp.setup(0, 10.0, 100.0, 0.0, GetSampleRate());
+  comp.gainDb = 0.0;
+  comp.kneeFactor = 10.0;
+  comp.ratio = 10.0;
+  comp.threshold = 0.0;
+  comp.kneeWidth = -0.0;  // no knee
+  comp.kneeLow = 0.0;
+  comp.kneeHigh = 0.0;
+  comp.slope = 0.9;  // 1 - 1 / ratio
+  comp.limitFlag = 0;
+  oversampleUpL.clear();
+  oversampleDownL.clear();
+  oversampleUpR.clear();
+  oversampleDownR.clear();
+  eqDecimatorL.clear();
+  eqDecimatorR.clear();
+}
+
+void DRIX::RefreshMeter()
+{
+  SendParameterValueFromDelegate(kMeter, meterValue.load(std::memory_order_relaxed), false);
+}
+
+double DRIX::SlopeFor(double ratio)
+{
+  if (!SameBits(ratio, mSlopeRatio)) {
+    mSlopeRatio = ratio;
+    mSlope = 1.0 - 1.0 / ratio;
+  }
+  return mSlope;
+}
+
+void DRIX::DesignSections(double sampleRate)
+{
+  // the DC blockers run at the host rate; the equaliser at twice it, hence the factor 0.5
+  const double lowDb = lowGainDb.load(std::memory_order_relaxed);
+  const double midDb = midGainDb.load(std::memory_order_relaxed);
+  const double midHz = midFreqHz.load(std::memory_order_relaxed);
+  const double highDb = highGainDb.load(std::memory_order_relaxed);
+  Configure(dcBlockL, Biquad::kBandPass, 500.0 / sampleRate, 0.001, 0.0);
+  Configure(dcBlockR, Biquad::kBandPass, 500.0 / sampleRate, 0.001, 0.0);
+  Configure(lowShelfL, Biquad::kLowShelf, (50.0 / sampleRate) * 0.5, 0.305, lowDb);
+  Configure(lowShelfR, Biquad::kLowShelf, (50.0 / sampleRate) * 0.5, 0.305, lowDb);
+  Configure(midPeakL, Biquad::kPeak, (midHz / sampleRate) * 0.5, 0.707, midDb);
+  Configure(midPeakR, Biquad::kPeak, (midHz / sampleRate) * 0.5, 0.707, midDb);
+  Configure(highShelfL, Biquad::kHighShelf, (10000.0 / sampleRate) * 0.5, 0.305, highDb);
+  Configure(highShelfR, Biquad::kHighShelf, (10000.0 / sampleRate) * 0.5, 0.305, highDb);
+}
+
+void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
+{
+  const double sampleRate = GetSampleRate();
+  DesignSections(sampleRate);
+
+  if (nFrames > 0) {
+    mDcBlock.Load(dcBlockL, dcBlockR);
+    mLowShelf.Load(lowShelfL, lowShelfR);
+    mMidPeak.Load(midPeakL, midPeakR);
+    mHighShelf.Load(highShelfL, highShelfR);
+    mSaturation.Begin();
+    mEqDecimation.Begin(eqDecimatorL, eqDecimatorR);
+
+    drix::SubBlock& block = mBlock;
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (int start = 0; start < nFrames; start += drix::SubBlock::kSize) {
+      block.count = std::min(drix::SubBlock::kSize, nFrames - start);
+      // every sample reads the parameters it uses once, here
+      for (int i = 0; i < block.count; ++i) {
+        block.inGain[i] = inGain.load(relaxed);
+        block.outGain[i] = outGain.load(relaxed);
+        block.compDepthDb[i] = compDepthDb.load(relaxed);
+        block.eqIn[i] = eqIn.load(relaxed);
+        block.compIn[i] = compIn.load(relaxed);
+        block.oversampleFactor[i] = oversampleFactor.load(relaxed);
+      }
+      InputStage(block, inputs[0] + start, inputs[1] + start);
+      SaturateAndEqualise(block);
+      CompressorStage(block, sampleRate, outputs[0] + start, outputs[1] + start);
+    }
+
+    mSaturation.End({oversampleUpL, oversampleDownL, oversampleUpR, oversampleDownR});
+    mEqDecimation.End(eqDecimatorL, eqDecimatorR);
+    mDcBlock.Store(dcBlockL, dcBlockR);
+    mLowShelf.Store(lowShelfL, lowShelfR);
+    mMidPeak.Store(midPeakL, midPeakR);
+    mHighShelf.Store(highShelfL, highShelfR);
+  }
+
+  // 0, 16, 64 or 80 samples, reported when it differs from what the host last heard
+  const double latency = oversampleLatency.load(std::memory_order_relaxed) + eqLatency.load(std::memory_order_relaxed);
+  if (latency != GetLatency())
+    SetLatency(static_cast<int>(latency));
+}
+
+void DRIX::InputStage(drix::SubBlock& block, const iplug::sample* inL, const iplug::sample* inR)
+{
+  double offset = antiDenormal;
+  for (int i = 0; i < block.count; ++i) {
+    offset = -offset;  // the offset's sign flips every sample
+    block.dc[i] = offset;
+    const double xL = std::fabs(inL[i]) <= kLargestInput ? inL[i] : 0.0;  // false for NaN too
+    const double xR = std::fabs(inR[i]) <= kLargestInput ? inR[i] : 0.0;
+    const drix::Double2 y = mDcBlock.Step(drix::Double2{xL, xR});
+    const drix::Double2 s = (y + offset) * block.inGain[i];
+    block.sL[i] = s[0];
+    block.sR[i] = s[1];
+  }
+  antiDenormal = offset;
+}
+
+void DRIX::SaturateAndEqualise(drix::SubBlock& block)
+{
+  // the oversampled samples first (their filters are objects of their own, so the order of calls between
+  // stages of different objects does not matter)
+  mSaturation.Process(block, {oversampleUpL, oversampleDownL, oversampleUpR, oversampleDownR});
+
+  // the host-rate curve over the sub-block: neighbouring samples' library calls overlap
+  for (int i = 0; i < block.count; ++i) {
+    if (block.oversampleFactor[i] != 2) {
+      block.pL[i] = drix::SaturationCurve(block.sL[i]);
+      block.pR[i] = drix::SaturationCurve(block.sR[i]);
+    }
+  }
+
+  // The equaliser at twice the rate by zero insertion: each section steps with the real-phase sample, then with
+  // the zero phase; it runs whether it is in or not, so its sections always hold the recent signal.
+  double* realL = mEqDecimation.RealPhase(0);
+  double* realR = mEqDecimation.RealPhase(1);
+  double* zeroL = mEqDecimation.ZeroPhase(0);
+  double* zeroR = mEqDecimation.ZeroPhase(1);
+  const drix::Double2 zero = {0.0, 0.0};
+  for (int i = 0; i < block.count; ++i) {
+    const drix::Double2 r1 = mLowShelf.Step(drix::Double2{block.pL[i], block.pR[i]});
+    const drix::Double2 z1 = mLowShelf.Step(zero);
+    const drix::Double2 r2 = mMidPeak.Step(r1);
+    const drix::Double2 z2 = mMidPeak.Step(z1);
+    const drix::Double2 r3 = mHighShelf.Step(r2);
+    const drix::Double2 z3 = mHighShelf.Step(z2);
+    realL[i] = r3[0];
+    realR[i] = r3[1];
+    zeroL[i] = z3[0];
+    zeroR[i] = z3[1];
+  }
+  mEqDecimation.Decimate(block);
+}
+
+void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR)
+{
+  // The detector and the gain computer run on every sample; the settings made at the end of a sample act from
+  // the next one. These are envFollower::process, compressor::computeGainDb and the setters, inline.
+  constexpr int kSize = drix::SubBlock::kSize;
+  double gainDb[kSize];
+
+  // The rate stays the same within a block, so every sample's setAttack(4) and setRelease(400) give these two
+  // values; they are worked out here (filling the setters' caches) without touching the coefficients in use.
+  double attack = comp.attackCoef;
+  double release = comp.releaseCoef;
+  const double attackSet = TimeCoefficient(comp, comp.attackCache, 4.0, true);
+  const double releaseSet = TimeCoefficient(comp, comp.releaseCache, 400.0, false);
+  comp.attackCoef = attack;
+  comp.releaseCoef = release;
+
+  double env = comp.env;
+  int32_t holdCounter = comp.holdCounter;
+  int32_t holdSamples = comp.holdSamples;
+  int32_t limitFlag = comp.limitFlag;
+  double gain = comp.gainDb;
+  for (int i = 0; i < block.count; ++i) {
+    const double sigL = block.eqIn[i] != 0 ? block.eqL[i] : block.pL[i];
+    const double sigR = block.eqIn[i] != 0 ? block.eqR[i] : block.pR[i];
+    block.eqL[i] = sigL;
+    block.eqR[i] = sigR;
+
+    // detector: one-pole towards |side|, attack while above the envelope, release once the hold has run out
+    const double a = std::fabs((sigL + sigR) * 0.5);
+    if (a > env) {
+      holdCounter = 0;
+      env = (env - a) * attack + a;
+    } else if (holdCounter < holdSamples) {
+      holdCounter = holdCounter + 1;
+    } else {
+      env = (env - a) * release + a;
+    }
+
+    // gain computer; both branches are formed and one is chosen, which leaves each value as the branch gives it
+    const double slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
+    const double envDb = std::log(std::fabs(env)) * kDbPerNeper;
+    const double kneeLow = comp.kneeLow;
+    const double kneeWidth = comp.kneeWidth;
+    // quadratic knee: -slope (envDb - kneeLow)^2 / (2 kneeWidth)
+    const double kneeGain = (kneeLow - envDb) * (((envDb - kneeLow) / kneeWidth) * 0.5 * slope);
+    const double hard = (comp.threshold - envDb) * slope;
+    const bool inKnee = (kneeWidth > 0.0) & (kneeLow < envDb) & (envDb < comp.kneeHigh);
+    gain = inKnee ? kneeGain : (hard < 0.0 ? hard : 0.0);  // 0 also for NaN
+    gainDb[i] = gain;
+
+    // settings for the next sample: 4 ms attack, 400 ms release, no hold ((0 / 1000) x rate truncates to 0),
+    // ratio 4 (1 without compression), threshold -depth, knee 0.3 of the threshold, no limiting
+    attack = attackSet;
+    release = releaseSet;
+    holdSamples = 0;
+    const double depth = block.compDepthDb[i];
+    const double ratio = depth == 0.0 ? 1.0 : 4.0;
+    if (ratio != comp.ratio)
+      comp.setRatio(ratio);
+    if (-depth != comp.threshold)
+      comp.setThreshold(-depth);
+    if (0.3 != comp.kneeFactor)
+      comp.setKnee(0.3);
+    limitFlag = 0;
+  }
+  comp.env = env;
+  comp.holdCounter = holdCounter;
+  comp.attackCoef = attack;
+  comp.releaseCoef = release;
+  comp.holdSamples = holdSamples;
+  comp.limitFlag = limitFlag;
+  comp.gainDb = gain;
+  comp.slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
+  gainReductionDb = gain;
+
+  // the compressor's linear gain; one exp serves the output and the meter target, as their arguments are equal
+  double linear[kSize];
+  for (int i = 0; i < block.count; ++i)
+    linear[i] = block.compIn[i] != 0 ? std::exp(gainDb[i] * kNeperPerDb) : 1.0;  // x 1.0 is exact
+
+  if (!SameBits(sampleRate, mMeterCoefRate) || mMeterCoef == 0.0) {
+    mMeterCoefRate = sampleRate;
+    mMeterCoef = std::exp(-4.60517018599 / (sampleRate * 0.3));  // 4.60517018599: ln 100, 99 % in 0.3 s
+  }
+  const double meterCoef = mMeterCoef;
+  double meter = meterState;
+  for (int i = 0; i < block.count; ++i) {
+    const double g = linear[i];
+    const drix::Double2 o = g * drix::Double2{block.eqL[i], block.eqR[i]};
+    const drix::Double2 out = ((o - block.dc[i]) * block.outGain[i]) / block.inGain[i];
+    outL[i] = out[0];
+    outR[i] = out[1];
+
+    // meter ballistics towards the fraction of the level the compressor takes away, aimed 1.25 % beyond the
+    // target in the direction of travel
+    double t = std::fabs(block.compIn[i] != 0 ? 1.0 - g : 0.0);
+    t = (t > meter) ? t * 1.0125 : t * 0.9875;
+    meter = (meter - t) * meterCoef + t;
+  }
+  meterState = meter;
+  meterValue.store(meter, std::memory_order_relaxed);
+}

@@ -1,0 +1,126 @@
+#include "plugin/OversampledSaturation.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "plugin/SaturationCurve.h"
+#include "plugin/HalfBandKernel.h"
+
+namespace drix {
+
+namespace {
+
+// The interpolation filter's odd taps 1, 3, ..., 63 (the doubles nearest these decimals, as the filter's own);
+// tap(64) = 0.5, the other even taps are 0.
+constexpr double kOddTaps[32] = {
+  -5e-06,    1.2e-05,   -2.5e-05,  4.5e-05,   -7.5e-05,  0.000118,  -0.00018,  0.000264,
+  -0.000377, 0.000524,  -0.000713, 0.000954,  -0.001255, 0.001627,  -0.002082, 0.002635,
+  -0.003301, 0.004099,  -0.005051, 0.006187,  -0.007542, 0.009163,  -0.011119, 0.013505,
+  -0.01647,  0.020254,  -0.025272, 0.032309,  -0.043056, 0.061915,  -0.105047, 0.317956,
+};
+
+}  // namespace
+
+void OversampledSaturation::Process(SubBlock& block, Filters filters)
+{
+  int n = 0;
+  for (int i = 0; i < block.count; ++i)
+    if (block.oversampleFactor[i] == 2)
+      mIndex[n++] = i;
+  if (n == 0)
+    return;
+  if (!mLoaded) {
+    HalfBandFir* const objects[2][2] = {{&filters.upL, &filters.downL}, {&filters.upR, &filters.downR}};
+    for (int c = 0; c < 2; ++c) {
+      mChannels[c].up.Load(*objects[c][0]);
+      mChannels[c].down.Load(*objects[c][1]);
+      Channel& ch = mChannels[c];
+      ch.upOffset = objects[c][0]->antiDenormal;
+      ch.downOffset = objects[c][1]->antiDenormal;
+      // two flips per pair: every inserted zero of this block is stored as 0 + upOffset
+      ch.uniformZeros = 0;
+      while (ch.uniformZeros < History::kHistory &&
+             std::bit_cast<uint64_t>(ch.up.odd[History::kHistory - 1 - ch.uniformZeros]) ==
+               std::bit_cast<uint64_t>(0.0 + ch.upOffset))
+        ++ch.uniformZeros;
+    }
+    mLoaded = true;
+  }
+  ProcessChannel(mChannels[0], block.sL, block.pL, n);
+  ProcessChannel(mChannels[1], block.sR, block.pR, n);
+}
+
+void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, double* p, int n)
+{
+  constexpr int base = History::kHistory;
+  History& up = channel.up;
+  History& down = channel.down;
+
+  // interpolating filter: the sample, then the inserted zero, each stored with the offset of its call
+  double offset = channel.upOffset;
+  for (int k = 0; k < n; ++k) {
+    offset = -offset;
+    mOffset0[k] = offset;
+    up.even[base + k] = s[mIndex[k]] + offset;
+    offset = -offset;
+    mOffset1[k] = offset;
+    up.odd[base + k] = 0.0 + offset;
+  }
+  channel.upOffset = offset;
+  // Output of the sample's call: its odd cells hold the 64 latest inserted zeros, its centre a sample. Once all
+  // 64 zeros were stored as the same value z, the odd taps' part of the sum is the same for every call: formed
+  // once, in the filter's order, then the centre is added as the filter adds it.
+  const int fullSums = std::min(n, std::max(0, 64 - channel.uniformZeros));
+  if (fullSums > 0)
+    HalfBandOutputs(kOddTaps, up.odd, 1, 64, up.even, 32, base, fullSums, mSum0);
+  if (fullSums < n) {
+    const double z = 0.0 + channel.upOffset;
+    double zerosPart = 0.0;
+    for (double t : kOddTaps)
+      zerosPart += t * (z + z);
+    for (int k = fullSums; k < n; ++k)
+      mSum0[k] = zerosPart + 0.5 * up.even[base + k - 32];
+  }
+  channel.uniformZeros = std::min(channel.uniformZeros + n, History::kHistory);
+  // output of the zero's call: the odd cells hold samples, the centre an inserted zero
+  HalfBandOutputs(kOddTaps, up.even, 0, 63, up.odd, 32, base, n, mSum1);
+
+  // the curve at the doubled interpolated values; the decimating filter stores both results
+  offset = channel.downOffset;
+  for (int k = 0; k < n; ++k) {
+    const double u0 = mSum0[k] - mOffset0[k];
+    const double u1 = mSum1[k] - mOffset1[k];
+    const double v0 = SaturationCurve(u0 + u0);
+    const double v1 = SaturationCurve(u1 + u1);
+    offset = -offset;
+    mOffset0[k] = offset;
+    down.even[base + k] = v0 + offset;
+    offset = -offset;
+    down.odd[base + k] = v1 + offset;
+  }
+  channel.downOffset = offset;
+  // only the output of the sample's own call is kept
+  HalfBandOutputs(kOddTaps, down.odd, 1, 64, down.even, 32, base, n, mSum0);
+  for (int k = 0; k < n; ++k)
+    p[mIndex[k]] = mSum0[k] - mOffset0[k];
+
+  up.Shift(n);
+  down.Shift(n);
+}
+
+void OversampledSaturation::End(Filters filters)
+{
+  if (!mLoaded)
+    return;
+  HalfBandFir* const objects[2][2] = {{&filters.upL, &filters.downL}, {&filters.upR, &filters.downR}};
+  for (int c = 0; c < 2; ++c) {
+    mChannels[c].up.Store(*objects[c][0]);
+    mChannels[c].down.Store(*objects[c][1]);
+    objects[c][0]->antiDenormal = mChannels[c].upOffset;
+    objects[c][1]->antiDenormal = mChannels[c].downOffset;
+  }
+  mLoaded = false;
+}
+
+}  // namespace drix

@@ -1,0 +1,51 @@
+#pragma once
+// Two Biquad sections, left and right, stepped together in one SIMD register. Each lane performs exactly the
+// operations of Biquad::step in the same order, so the results are those of the two sections stepped apart.
+
+#include "dsp/Biquad.h"
+
+namespace drix {
+
+typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+
+// Rounds both lanes to single precision and back, as the section's float input and output do.
+inline Double2 RoundToFloat(Double2 x)
+{
+  return __builtin_convertvector(__builtin_convertvector(x, Float2), Double2);
+}
+
+struct StereoSection {
+  Double2 a0, a1, a2, b1, b2, z1, z2;
+
+  void Load(const Biquad& l, const Biquad& r)
+  {
+    a0 = Double2{l.a0, r.a0};
+    a1 = Double2{l.a1, r.a1};
+    a2 = Double2{l.a2, r.a2};
+    b1 = Double2{l.b1, r.b1};
+    b2 = Double2{l.b2, r.b2};
+    z1 = Double2{l.z1, r.z1};
+    z2 = Double2{l.z2, r.z2};
+  }
+
+  void Store(Biquad& l, Biquad& r) const
+  {
+    l.z1 = z1[0];
+    r.z1 = z1[1];
+    l.z2 = z2[0];
+    r.z2 = z2[1];
+  }
+
+  // transposed direct form II: z1 carries the next sample's partial sum, built from the old z2
+  Double2 Step(Double2 input)
+  {
+    const Double2 x = RoundToFloat(input);
+    const Double2 out = x * a0 + z1;
+    z1 = (x * a1 + z2) - out * b1;
+    z2 = x * a2 - out * b2;
+    return RoundToFloat(out);
+  }
+};
+
+}  // namespace drix
