@@ -20,9 +20,11 @@ constexpr SubCommand kSubCommands[] = {
     {"describe", Command::Describe, 0},
     {"params", Command::Params, 0},
     {"render", Command::Render, 2},
+    {"editor", Command::Editor, 0},
+    {"state", Command::State, 1},
 };
 
-enum class Option { Plugin, Set, Block, NoCompensate };
+enum class Option { Plugin, Set, Block, NoCompensate, Snapshot, Scale, DisplayScale, Play, LoadState, SaveState };
 
 struct OptionSpec {
   const char* name;
@@ -33,12 +35,20 @@ struct OptionSpec {
 
 bool AnyCommand(Command) { return true; }
 bool RenderOnly(Command command) { return command == Command::Render; }
+bool RenderOrEditor(Command command) { return command == Command::Render || command == Command::Editor; }
+bool EditorOnly(Command command) { return command == Command::Editor; }
 
 constexpr OptionSpec kOptions[] = {
     {"--plugin", Option::Plugin, true, AnyCommand},
-    {"--set", Option::Set, true, RenderOnly},
+    {"--set", Option::Set, true, RenderOrEditor},
     {"--block", Option::Block, true, RenderOnly},
     {"--no-compensate", Option::NoCompensate, false, RenderOnly},
+    {"--snapshot", Option::Snapshot, true, EditorOnly},
+    {"--scale", Option::Scale, true, EditorOnly},
+    {"--display-scale", Option::DisplayScale, true, EditorOnly},
+    {"--play", Option::Play, true, EditorOnly},
+    {"--load-state", Option::LoadState, true, RenderOrEditor},
+    {"--save-state", Option::SaveState, true, RenderOnly},
 };
 
 const OptionSpec* FindOption(const std::string& name)
@@ -76,12 +86,23 @@ int32_t ParseBlockSize(const std::string& text)
   return static_cast<int32_t>(value);
 }
 
+// A scale: a finite number from 0.25 to 4.
+double ParseScale(const std::string& name, const std::string& text)
+{
+  double value = 0.0;
+  if (!ParseNumber(text, &value)) throw HostError("the value \"" + text + "\" for " + name + " is not a number");
+  if (value < 0.25 || value > 4.0) throw HostError(name + " must lie between 0.25 and 4, not " + text);
+  return value;
+}
+
 }  // namespace
 
 std::string UsageLine()
 {
   return "usage: drix-host [--plugin MODULE] describe | params | render IN.wav OUT.wav [--set NAME=VALUE]... "
-         "[--block N] [--no-compensate]";
+         "[--block N] [--no-compensate] [--load-state FILE] [--save-state FILE] | state FILE | "
+         "editor [--snapshot OUT.png [--scale S] [--display-scale D]] [--play IN.wav] "
+         "[--set NAME=VALUE]... [--load-state FILE]";
 }
 
 bool ParseNumber(const std::string& text, double* value)
@@ -167,6 +188,7 @@ Arguments ParseCommandLine(const std::vector<std::string>& arguments)
     parsed.input = operands[0];
     parsed.output = operands[1];
   }
+  if (parsed.command == Command::State) parsed.stateFile = operands[0];
   for (const auto& given : options) {
     if (!given.spec->serves(parsed.command)) throw UsageError(std::string(given.spec->name) + " does not apply here");
     switch (given.spec->option) {
@@ -177,6 +199,24 @@ Arguments ParseCommandLine(const std::vector<std::string>& arguments)
       case Option::Set: parsed.settings.push_back(ParseSetting(given.value)); break;
       case Option::Block: parsed.blockSize = ParseBlockSize(given.value); break;
       case Option::NoCompensate: parsed.compensate = false; break;
+      case Option::LoadState:
+        if (given.value.empty()) throw UsageError("--load-state needs a file name");
+        parsed.loadState = given.value;
+        break;
+      case Option::SaveState:
+        if (given.value.empty()) throw UsageError("--save-state needs a file name");
+        parsed.saveState = given.value;
+        break;
+      case Option::Snapshot:
+        if (given.value.empty()) throw UsageError("--snapshot needs a file name");
+        parsed.snapshot = given.value;
+        break;
+      case Option::Scale: parsed.scale = ParseScale("--scale", given.value); break;
+      case Option::DisplayScale: parsed.displayScale = ParseScale("--display-scale", given.value); break;
+      case Option::Play:
+        if (given.value.empty()) throw UsageError("--play needs a file name");
+        parsed.play = given.value;
+        break;
     }
   }
   return parsed;

@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "host/CommandLine.h"
+#include "host/EditorCommand.h"
 #include "host/HostError.h"
 #include "host/OfflineRender.h"
 #include "host/PluginModule.h"
 #include "host/ProgressBar.h"
+#include "host/StateCommand.h"
 #include "host/WavFile.h"
 
 namespace drixhost {
@@ -130,12 +132,18 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   CheckRenderInput(arguments.input, input);
   const std::string folder = FolderOf(arguments.output);
   if (!IsFolder(folder)) throw HostError("the output folder " + folder + " does not exist");
+  if (!arguments.saveState.empty() && !IsFolder(FolderOf(arguments.saveState))) {
+    throw HostError("the state file's folder " + FolderOf(arguments.saveState) + " does not exist");
+  }
 
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
   const EffectRecord& effect = RegisteredEffect(record);
   const SetupRecord& setup = SetupFor(effect, input.NumChannels());
   PluginInstance instance(effect, setup, static_cast<float>(input.sampleRate));
+
+  // A saved state first, so that --set values apply on top of it.
+  if (!arguments.loadState.empty()) LoadState(instance, ReadStateFile(arguments.loadState));
 
   // Every name is checked before any value is applied.
   const std::vector<ParameterInfo> parameters = instance.Parameters();
@@ -178,6 +186,7 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   output.sampleRate = input.sampleRate;
   output.channels = std::move(result.output);
   WriteFloatWav(arguments.output, output);
+  if (!arguments.saveState.empty()) WriteStateFile(arguments.saveState, SaveState(instance));
   return 0;
 }
 
@@ -267,6 +276,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       case Command::Describe: return RunDescribe(parsed, out, err);
       case Command::Params: return RunParams(parsed, out);
       case Command::Render: return RunRender(parsed, err, errIsTerminal);
+      case Command::Editor: return RunEditor(parsed, out, err);
+      case Command::State: return RunState(parsed, out);
     }
     return 2;
   } catch (const UsageError& error) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "host/HostError.h"
@@ -41,6 +42,18 @@ private:
   std::string mPath;
 };
 
+// libsndfile quietly shortens a data chunk that claims more bytes than the file holds; its log keeps the claim
+// as "data : <claimed> (should be <present>)".
+bool DataChunkLongerThanFile(SNDFILE* file)
+{
+  char log[8192] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+  const char* line = std::strstr(log, "\ndata : ");
+  if (!line) return false;
+  unsigned long long claimed = 0, present = 0;
+  return std::sscanf(line, "\ndata : %llu (should be %llu)", &claimed, &present) == 2 && present < claimed;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path)
@@ -68,6 +81,10 @@ AudioFile ReadAudioFile(const std::string& path)
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) {
     throw HostError(path + " is not a WAV or other audio file that can be read (" + sf_strerror(nullptr) + ")");
+  }
+  if (DataChunkLongerThanFile(file)) {
+    sf_close(file);
+    throw HostError(path + " is shorter than its header says");
   }
   AudioFile audio;
   audio.sampleRate = info.samplerate;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "editor/MakeEditorGraphics.h"
 #include "plugin/SaturationCurve.h"
 
 using iplug::FourCharCode;
@@ -114,6 +115,8 @@ DRIX::DRIX(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, MakeConfig()
     else
       param->InitDouble(p.name, p.defaultValue, p.minValue, p.maxValue, p.step, p.label);
   }
+  mMakeGraphicsFunc = MakeGraphicsFunction(*this);
+  mLayoutFunc = LayoutFunction();
 }
 
 void DRIX::OnParamChange(int paramIdx)

@@ -33,6 +33,11 @@ public:
   void ResetDsp() override;
   // timer thread, every 20 ms; the meter value to the needle's controls
   void RefreshMeter() override;
+  // host thread; the state record: the editor's width, height and scale, then every parameter value (100 bytes)
+  bool SaveState(iplug::IByteChunk& chunk) const override;
+  // host thread; reads the record from startPos as far as it goes, then the parameter reset. startPos + 100, or
+  // -1 when the record was incomplete.
+  int LoadState(const iplug::IByteChunk& chunk, int startPos) override;
 
 protected:
   // Cached processing values: written by OnParamChange, read by RenderBlock, one relaxed atomic each.

@@ -32,6 +32,19 @@ IPluginBase::IPluginBase(const PluginConfig& config)
 
 IPluginBase::~IPluginBase() = default;
 
+bool IPluginBase::HostParamMouseDown(int paramIdx, unsigned modifiers)
+{
+  return mEditorHostView && mEditorHostView->ParamMouseDown(paramIdx, modifiers);
+}
+
+void IPluginBase::EditorResizeFromUI(int width, int height, float scale)
+{
+  (void)scale;  // the host's window follows the pixel size, which the view reads from the editor
+  SetEditorSize(width, height);
+  if (mEditorHostView)
+    mEditorHostView->EditorResized();
+}
+
 std::string IPluginBase::GetVersionString() const
 {
   return std::to_string(GetVersionMajor()) + "." + std::to_string(GetVersionMinor()) + "." +

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/iplug/IByteChunk.h"
-#include "platform/iplug/IEditorDelegate.h"
+#include "platform/iplug/IEditorHostView.h"
 #include "platform/iplug/PluginConfig.h"
 
 namespace iplug {
 
-// The delegate the plug-in base builds on; the editor toolkit's delegate takes this place once it exists.
-using PluginDelegateBase = IEditorDelegate;
+// The delegate the plug-in base builds on: the editor toolkit's, which opens, lays out and closes the editor.
+using PluginDelegateBase = igraphics::IGEditorDelegate;
 
 class IPluginBase : public PluginDelegateBase {
 public:
@@ -56,6 +57,13 @@ public:
   // host or editor thread; every parameter, in index order: OnParamChange(i, source), then OnParamChangeUI(i, source).
   virtual void OnParamReset(EParamSource source);
 
+  // host UI thread; the host's view while the editor is open in it, null otherwise (the view outlives the setting)
+  void SetEditorHostView(IEditorHostView* view) { mEditorHostView = view; }
+  // editor thread; the press goes to the host's view first; false with no view
+  bool HostParamMouseDown(int paramIdx, unsigned modifiers) override;
+  // editor thread; keeps the new size and tells the host's view
+  void EditorResizeFromUI(int width, int height, float scale) override;
+
 private:
   std::string mPluginName;
   std::string mProductName;
@@ -72,6 +80,7 @@ private:
   bool mMidiOut = false;
   bool mMpe = false;
   bool mHostResize = false;
+  IEditorHostView* mEditorHostView = nullptr;
 };
 
 }  // namespace iplug

@@ -1,0 +1,119 @@
+// drix-host editor --snapshot with the real module: the PNG's size follows the draw and display scales, the
+// values given with --set show, and refusals leave an existing file as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/host/Subprocess.h"
+
+namespace {
+
+using drixtest::RunProcess;
+using drixtest::TemporaryFolder;
+
+const std::string kHost = DRIX_HOST_EXECUTABLE;
+
+// width and height from a PNG file's header chunk; 0, 0 when the bytes are no PNG
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes)
+{
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+  auto big32 = [&bytes](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+  };
+  return {big32(16), big32(20)};
+}
+
+TEST(EditorSnapshotEndToEnd, TheImageIsTheEditorAtItsDrawAndDisplayScale)
+{
+  const struct {
+    std::vector<std::string> options;
+    uint32_t width, height;
+  } cases[] = {
+      {{}, 171, 596},
+      {{"--display-scale", "2"}, 342, 1192},
+      {{"--display-scale", "1.5", "--set", "Equalizer Bypass=0", "--set", "Input=12"}, 257, 894},
+      {{"--scale", "2"}, 342, 1192},
+      {{"--scale", "1.5", "--display-scale", "2"}, 513, 1788},
+      {{"--scale", "3"}, 342, 1192},  // the draw scale stops at twice the editor's
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    std::vector<std::string> command = {kHost, "editor", "--snapshot", folder / "editor.png"};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    const drixtest::ProcessResult result = RunProcess(command);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto size = PngSize(drixtest::ReadFileBytes(folder / "editor.png"));
+    EXPECT_NEAR(size.first, c.width, 1.0) << result.err;
+    EXPECT_NEAR(size.second, c.height, 1.0) << result.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"editor.png"});  // no temporary file left behind
+  }
+}
+
+// A state record: the editor fields, then the eleven parameter values at their defaults.
+std::string StateRecord(int32_t width, int32_t height, float scale)
+{
+  std::string bytes(12, '\0');
+  std::memcpy(bytes.data(), &width, 4);
+  std::memcpy(bytes.data() + 4, &height, 4);
+  std::memcpy(bytes.data() + 8, &scale, 4);
+  const double values[11] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.15, 0.0, 0.0, 1.0, 1.0, 0.0};
+  bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+  return bytes;
+}
+
+TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
+{
+  const struct {
+    int32_t width, height;
+    float scale;
+    uint32_t pngWidth, pngHeight;
+  } cases[] = {
+      {171, 596, 1.5f, 257, 894},
+      {1000, 100, 1.0f, 342, 298},  // within the size limits
+      {0, 0, 0.f, 171, 596},        // no editor fields: the default editor
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    drixtest::WriteFileBytes(folder / "drix.state", StateRecord(c.width, c.height, c.scale));
+    const drixtest::ProcessResult result = RunProcess(
+        {kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto size = PngSize(drixtest::ReadFileBytes(folder / "editor.png"));
+    EXPECT_NEAR(size.first, c.pngWidth, 1.0) << c.width;
+    EXPECT_NEAR(size.second, c.pngHeight, 1.0) << c.height;
+  }
+}
+
+TEST(EditorSnapshotEndToEnd, RefusalsLeaveAnExistingImageAlone)
+{
+  const std::vector<std::vector<std::string>> refusals = {
+      {"--set", "Nonesuch=1"},
+      {"--set", "Input=loud"},
+      {"--scale", "0"},
+      {"--display-scale", "nan"},
+      {"--play", "missing.wav"},
+      {"--plugin", "/nonexistent/drix.so"},
+      {"--load-state", "missing.state"},
+  };
+  for (const auto& options : refusals) {
+    TemporaryFolder folder;
+    drixtest::WriteFileBytes(folder / "editor.png", "earlier");
+    std::vector<std::string> command = {kHost, "editor", "--snapshot", folder / "editor.png"};
+    command.insert(command.end(), options.begin(), options.end());
+    const drixtest::ProcessResult result = RunProcess(command);
+    EXPECT_EQ(result.status, 2) << options[0] << " " << options[1];
+    EXPECT_NE(result.err.find("drix-host: error:"), std::string::npos) << result.err;
+    EXPECT_EQ(drixtest::ReadFileBytes(folder / "editor.png"), "earlier") << options[0];
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"editor.png"});
+  }
+  // a folder that does not exist
+  const drixtest::ProcessResult result = RunProcess({kHost, "editor", "--snapshot", "/nonexistent/folder/x.png"});
+  EXPECT_EQ(result.status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Check 15: drix-host refuses bad files with one clear error line and status 2, and writes nothing: neither the
+// output nor any temporary file beside it.
+
+#include <algorithm>
+#include <functional>
+
+#include "tests/host/Subprocess.h"
+#include "tests/host/TestAudio.h"
+#include "tests/validation/ValidationParams.h"
+
+namespace drixval {
+namespace {
+
+using drixtest::TemporaryFolder;
+
+std::string ValidWav(const TemporaryFolder& folder, int channels, int frames = 4096)
+{
+  const std::string path = folder / "valid.wav";
+  drixtest::WriteTestFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, drixtest::TestSignal(channels, frames));
+  return path;
+}
+
+std::string PutLittle(uint32_t value, int bytes)
+{
+  std::string text;
+  for (int i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return text;
+}
+
+// A 16-bit PCM header for channels, with a data chunk claiming dataBytes, followed by actualBytes of data.
+std::string WavBytes(int channels, uint32_t dataBytes, uint32_t actualBytes)
+{
+  std::string bytes = "RIFF" + PutLittle(36 + dataBytes, 4) + "WAVEfmt " + PutLittle(16, 4) + PutLittle(1, 2) +
+                      PutLittle(static_cast<uint32_t>(channels), 2) + PutLittle(48000, 4) +
+                      PutLittle(48000u * 2u * static_cast<uint32_t>(channels), 4) +
+                      PutLittle(2u * static_cast<uint32_t>(channels), 2) + PutLittle(16, 2) + "data" +
+                      PutLittle(dataBytes, 4);
+  return bytes + std::string(actualBytes, '\x01');
+}
+
+struct BadFileCase {
+  const char* name;
+  // writes the input into the folder and returns (input path, output path)
+  std::function<std::pair<std::string, std::string>(const TemporaryFolder&)> prepare;
+};
+
+const BadFileCase kBadFiles[] = {
+    {"Truncated",
+     [](const TemporaryFolder& f) {
+       const std::string bytes = drixtest::ReadFileBytes(ValidWav(f, 2));
+       drixtest::WriteFileBytes(f / "in.wav", bytes.substr(0, 30));
+       return std::pair{f / "in.wav", f / "out.wav"};
+     }},
+    {"Garbage",
+     [](const TemporaryFolder& f) {
+       std::string bytes(8192, '\0');
+       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+       drixtest::WriteFileBytes(f / "in.wav", bytes);
+       return std::pair{f / "in.wav", f / "out.wav"};
+     }},
+    {"ZeroLength",
+     [](const TemporaryFolder& f) {
+       drixtest::WriteFileBytes(f / "in.wav", "");
+       return std::pair{f / "in.wav", f / "out.wav"};
+     }},
+    {"NoChannels",
+     [](const TemporaryFolder& f) {
+       drixtest::WriteFileBytes(f / "in.wav", WavBytes(0, 64, 64));
+       return std::pair{f / "in.wav", f / "out.wav"};
+     }},
+    {"EightChannels",
+     [](const TemporaryFolder& f) {
+       drixtest::WriteFileBytes(f / "in.wav", WavBytes(8, 8 * 2 * 256, 8 * 2 * 256));
+       return std::pair{f / "in.wav", f / "out.wav"};
+     }},
+    {"HeaderClaimsMoreDataThanTheFileHolds",
+     [](const TemporaryFolder& f) {
+       drixtest::WriteFileBytes(f / "in.wav", WavBytes(2, 4 * 48000, 4 * 100));
+       return std::pair{f / "in.wav", f / "out.wav"};
+     }},
+    {"OutputInAMissingFolder",
+     [](const TemporaryFolder& f) {
+       const std::string valid = ValidWav(f, 2);
+       return std::pair{valid, f / "missing/out.wav"};
+     }},
+};
+
+class BadFiles : public ModuleTest {};
+
+TEST_P(BadFiles, OneErrorLineStatusTwoNothingWritten)
+{
+  for (const BadFileCase& bad : kBadFiles) {
+    SCOPED_TRACE(bad.name);
+    TemporaryFolder folder;
+    const auto [input, output] = bad.prepare(folder);
+    const auto before = folder.Entries();
+    const auto result =
+        drixtest::RunProcess({DRIX_HOST_EXECUTABLE, "render", input, output, "--plugin", UnderTest().path});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.rfind("drix-host: error: ", 0), 0u) << result.err;
+    EXPECT_EQ(folder.Entries(), before) << "something was written";
+    EXPECT_TRUE(result.out.empty()) << result.out;
+  }
+}
+
+DRIX_VALIDATE_EVERY_MODULE(BadFiles);
+
+}  // namespace
+}  // namespace drixval

@@ -1,0 +1,91 @@
+// Check 11: no heap call and no mutex lock inside the render callback, counted by the test binary's interposed
+// allocator and lock, in every block except one that grows the block size past every block before it. Switches
+// change between blocks, so latency changes are inside the count.
+
+#include <cstdlib>
+#include <mutex>
+
+#include "tests/validation/BlockRender.h"
+#include "tests/validation/ValidationParams.h"
+#include "tests/validation/ValidationSession.h"
+
+namespace drixval {
+namespace {
+
+using RealtimeSafety = ModuleTest;
+
+TEST_P(RealtimeSafety, NoHeapCallOrLockOnTheAudioThreadExceptWhenTheBlockGrows)
+{
+  if (!RealtimeCountingAvailable()) GTEST_SKIP() << "the sanitizer runtime owns the allocator; counted in release";
+  ValidationSession session(UnderTest());
+  const auto combinations = SwitchCombinations(UnderTest(), UnderTest().everySectionIn);
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels == 1 ? "mono" : "stereo");
+    auto instance = session.NewInstance(channels, 48000.0, UnderTest().everySectionIn);
+    RenderOptions options;
+    options.blockSizes = {512, 1, 7, 0, 64, 511, 512, 600, 17, 600, 2027, 512, 0, 4096, 1, 8192, 513, 512, 512};
+    size_t call = 0;
+    // a new switch combination before every other block
+    options.beforeBlock = [&](int64_t, int32_t) {
+      if (call++ % 2 == 1) ApplySettings(*instance, combinations[(call / 2) % combinations.size()]);
+    };
+    const RenderReport report = Render(*instance, Noise(channels, 48000, Seed() + 13), options);
+    int32_t largest = 512;  // the framework's block size to begin with
+    for (size_t b = 0; b < report.blockFrames.size(); ++b) {
+      const bool grows = report.blockFrames[b] > largest;
+      largest = std::max(largest, report.blockFrames[b]);
+      if (grows) continue;
+      const RealtimeCounts& counts = report.realtimePerBlock[b];
+      EXPECT_EQ(counts.Total(), 0u) << "block " << b << " of " << report.blockFrames[b] << " frames: "
+                                    << counts.allocations << " allocations, " << counts.frees << " frees, "
+                                    << counts.locks << " locks";
+    }
+  }
+}
+
+TEST(RealtimeCounter, CountsOnlyInsideTheAudioCallScope)
+{
+  if (!RealtimeCountingAvailable()) GTEST_SKIP() << "the sanitizer runtime owns the allocator; counted in release";
+  const RealtimeCounts before = CountsOnThisThread();
+  int* volatile outside = new int(1);
+  delete outside;
+  std::mutex mutex;
+  {
+    AudioCallScope scope;
+    int* volatile inside = new int(2);
+    delete inside;
+    void* volatile block = std::malloc(16);
+    std::free(block);
+    mutex.lock();
+    mutex.unlock();
+  }
+  const RealtimeCounts after = CountsOnThisThread();
+  EXPECT_EQ(after.allocations - before.allocations, 2u);
+  EXPECT_EQ(after.frees - before.frees, 2u);
+  EXPECT_EQ(after.locks - before.locks, 1u);
+}
+
+// The count must see into the module: making an instance there allocates.
+TEST_P(RealtimeSafety, CounterSeesTheModulesOwnHeapCalls)
+{
+  if (!RealtimeCountingAvailable()) GTEST_SKIP() << "the sanitizer runtime owns the allocator; counted in release";
+  ValidationSession session(UnderTest());
+  const AAX_CreateObjectProc create = session.Effect().Proc(AAX_eProcID_CreateEffectParameters);
+  ASSERT_NE(create, nullptr);
+  const RealtimeCounts before = CountsOnThisThread();
+  IACFUnknown* instance = nullptr;
+  {
+    AudioCallScope scope;
+    instance = create();
+  }
+  const RealtimeCounts after = CountsOnThisThread();
+  ASSERT_NE(instance, nullptr);
+  instance->AddRef();
+  instance->Release();  // the last reference: the instance ends
+  EXPECT_GT(after.allocations - before.allocations, 0u) << "the module's allocations are not counted";
+}
+
+DRIX_VALIDATE_EVERY_MODULE(RealtimeSafety);
+
+}  // namespace
+}  // namespace drixval
