@@ -43,7 +43,7 @@ ModuleUnderTest Drix()
   // The output divides by the current input gain while the filters still hold signal scaled by the previous one
   // (no smoothing): a jump of Input from -24 to +24 dB or back may lift the output by up to 48 dB for a moment.
   module.changeTransientFactor = FromDb(48.0);
-  module.switches = {"Equalizer Bypass", "Compressor Bypass", "Oversampling"};
+  module.switches = {"Equalizer Bypass", "Compressor Bypass", "Oversampling", "Master Bypass"};
   module.everySectionIn = {{"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0},
                            {"Compression", 12.0}, {"Low Gain", 6.0}, {"Mid Gain", -4.0},
                            {"Mid Frequency", 1.2},  {"High Gain", 3.0}};

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
@@ -25,13 +27,22 @@ TEST_P(RealtimeSafety, NoHeapCallOrLockOnTheAudioThreadExceptWhenTheBlockGrows)
     RenderOptions options;
     options.blockSizes = {512, 1, 7, 0, 64, 511, 512, 600, 17, 600, 2027, 512, 0, 4096, 1, 8192, 513, 512, 512};
     size_t call = 0;
+    std::vector<bool> bypassed;
+    const std::string& bypassID = instance->MasterBypassID();
     // a new switch combination before every other block
     options.beforeBlock = [&](int64_t, int32_t) {
       if (call++ % 2 == 1) ApplySettings(*instance, combinations[(call / 2) % combinations.size()]);
+      bypassed.push_back(!bypassID.empty() && instance->NormalizedValue(bypassID) >= 0.5);
     };
     const RenderReport report = Render(*instance, Noise(channels, 48000, Seed() + 13), options);
+    // The block size grows with the longest block processed: a bypassed block only passes through the bypass
+    // delay line, so the growth (and its reset) waits for the first longer block after the bypass.
     int32_t largest = 512;  // the framework's block size to begin with
     for (size_t b = 0; b < report.blockFrames.size(); ++b) {
+      if (bypassed[b]) {
+        EXPECT_EQ(report.realtimePerBlock[b].Total(), 0u) << "bypassed block " << b;
+        continue;
+      }
       const bool grows = report.blockFrames[b] > largest;
       largest = std::max(largest, report.blockFrames[b]);
       if (grows) continue;

@@ -98,13 +98,11 @@ TEST_P(SwitchMatrix, EverySwitchCombinationAt48kHzInBlocksOf512)
 
 DRIX_VALIDATE_EVERY_MODULE(SwitchMatrix);
 
-class SilenceAfterNoise : public ModuleTest {};
-
-TEST_P(SilenceAfterNoise, TwentySecondsEveryBoostAtMaximumNoSubnormal)
-{
-  ValidationSession session(UnderTest());
-  for (double rate : {44100.0, 192000.0}) {
-    SCOPED_TRACE("rate " + std::to_string(rate));
+class SilenceAfterNoise : public ModuleTest {
+protected:
+  void Run(double rate)
+  {
+    ValidationSession session(UnderTest());
     auto instance = session.NewInstance(2, rate, UnderTest().everyBoostAtMaximum);
     const float loud = 0.9f;
     ExpectCleanOutput(UnderTest(), UnderTest().everyBoostAtMaximum,
@@ -112,7 +110,10 @@ TEST_P(SilenceAfterNoise, TwentySecondsEveryBoostAtMaximumNoSubnormal)
     const RenderReport silence = Render(*instance, Silence(2, static_cast<int64_t>(20.0 * rate)));
     ExpectCleanOutput(UnderTest(), UnderTest().everyBoostAtMaximum, silence, loud);
   }
-}
+};
+
+TEST_P(SilenceAfterNoise, TwentySecondsAt44100HzEveryBoostAtMaximumNoSubnormal) { Run(44100.0); }
+TEST_P(SilenceAfterNoise, TwentySecondsAt192000HzEveryBoostAtMaximumNoSubnormal) { Run(192000.0); }
 
 DRIX_VALIDATE_EVERY_MODULE(SilenceAfterNoise);
 

@@ -53,6 +53,8 @@ TEST_P(StateRecord, FreshInstanceLoadedFromAChunkRendersBitIdentically)
     auto original = mSession->NewInstance(2, kRate, settings);
     auto loaded = mSession->NewInstance(2, kRate);
     ASSERT_EQ(LoadChunk(*loaded, kStateChunkID, SaveChunk(*original, kStateChunkID)), AAX_SUCCESS);
+    // the host keeps the master bypass itself, outside the plug-in's chunk
+    if (settings.count("Master Bypass")) ApplySettings(*loaded, {{"Master Bypass", settings.at("Master Bypass")}});
     const Planar input = Noise(2, 24000, Seed() + 14);
     EXPECT_EQ(FirstDifference(Render(*original, input).output, Render(*loaded, input).output), -1);
   }
