@@ -11,13 +11,29 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostController.h"
 #include "plugin/DRIX.h"
 #include "plugin/Factory.h"
 
 namespace {
 
 constexpr AAX_CTypeID kChunkID = AAX_FourCC("DRX1");
+
+// The host's side of the instance, as little of it as the instance asks for.
+class FuzzController : public AAX_IController {
+public:
+  AAX_Result QueryInterface(AAX_CInterfaceID, void** object) override
+  {
+    if (object) *object = nullptr;
+    return AAX_ERROR_UNKNOWN_INTERFACE;
+  }
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  AAX_Result GetSampleRate(float* rate) override { *rate = 48000.0f; return AAX_SUCCESS; }
+  AAX_Result GetInputStemFormat(int32_t* format) override { *format = AAX_eStemFormat_Stereo; return AAX_SUCCESS; }
+  AAX_Result GetOutputStemFormat(int32_t* format) override { *format = AAX_eStemFormat_Stereo; return AAX_SUCCESS; }
+  AAX_Result SetSignalLatency(int32_t) override { return AAX_SUCCESS; }
+  AAX_Result GetSignalLatency(int32_t* samples) override { *samples = 0; return AAX_SUCCESS; }
+};
 
 struct Instance {
   Instance()
@@ -27,7 +43,7 @@ struct Instance {
     effect->AddRef();
     effect->Initialize(&controller, nullptr);  // no automation: set requests apply at once
   }
-  drixhost::HostController controller{48000.0f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
+  FuzzController controller;
   DRIX* drix = nullptr;
   AAX_CEffectParameters* effect = nullptr;
 };

@@ -55,6 +55,7 @@ TEST_F(FactoryTest, ConcurrentCreationsGetWholeDistinctInstancesOneAtATime)
         start.arrive_and_wait();
         made[static_cast<size_t>(t * kRounds + r)] = CreateEffectParameters();
       }
+      start.arrive_and_wait();  // every instance made is alive at once, so their addresses must differ
       // the instance's timer belongs to this thread: it ends here too
       for (int r = 0; r < kRounds; ++r) {
         AAX_CEffectParameters* effect = made[static_cast<size_t>(t * kRounds + r)];

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/HostCollection.h"
+#include "host/HostComponentDescriptor.h"
 #include "tests/plugin/module/ModuleFixture.h"
 
 namespace drixtest {
@@ -154,6 +155,56 @@ TEST_F(DrixModuleTest, RefusedNameLeavesTheEffectOutButReportsAndStillSetsTheMak
   }
   // after each of the two setups and after the effect step
   EXPECT_EQ(assertions.size(), 3u);
+}
+
+
+// A component descriptor that refuses the audio input: a failing call inside a setup's describe.
+class RefusingAudioComponent : public drixhost::HostComponentDescriptor {
+public:
+  AAX_Result AddAudioIn(AAX_CFieldIndex) override { return AAX_ERROR_INVALID_ARGUMENT; }
+};
+
+class RefusingSetupDescriptor : public drixhost::HostEffectDescriptor {
+public:
+  AAX_IHostComponentDescriptor* NewComponentDescriptor() override
+  {
+    ++componentsAsked;
+    return &component;
+  }
+  AAX_Result AddProcPtr(AAX_CreateObjectProc proc, int32_t id) override
+  {
+    ++procsAdded;
+    return HostEffectDescriptor::AddProcPtr(proc, id);
+  }
+  RefusingAudioComponent component;
+  int componentsAsked = 0;
+  int procsAdded = 0;
+};
+
+class RefusingSetupCollection : public drixhost::HostCollection {
+public:
+  AAX_IHostEffectDescriptor* NewDescriptor() override { return &descriptor; }
+  RefusingSetupDescriptor descriptor;
+};
+
+TEST_F(DrixModuleTest, FailingCallInsideASetupEndsTheDescriptionAtOnce)
+{
+  const auto registerPlugin = EntryPoint<ACFRegisterPluginProc>("ACFRegisterPlugin");
+  ASSERT_NE(registerPlugin, nullptr);
+  module->Services().Clear();
+  RefusingSetupCollection collection;
+  EXPECT_EQ(registerPlugin(&collection), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(collection.descriptor.componentsAsked, 1);  // no second setup
+  EXPECT_EQ(collection.descriptor.procsAdded, 0);
+  const drixhost::RegistrationRecord delivered = collection.Record(AAX_SUCCESS);
+  EXPECT_TRUE(delivered.effects.empty());
+  EXPECT_FALSE(delivered.manufacturerName.has_value());
+  EXPECT_FALSE(delivered.packageVersion.has_value());
+
+  bool traced = false;
+  for (const auto& t : module->Services().Traces())
+    traced = traced || t.message.find("AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_ARGUMENT") != std::string::npos;
+  EXPECT_TRUE(traced);
 }
 
 }  // namespace
