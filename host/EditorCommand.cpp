@@ -260,7 +260,7 @@ void PlayLoop(PluginInstance& instance, const AudioFile& file, const std::atomic
     instance.Process(inputs.data(), outputs.data(), n);
     position += n;
     if (position >= frames) position = 0;
-    due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime * (static_cast<double>(n) / kPlayBlock));
+    due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime * n / kPlayBlock);
     std::this_thread::sleep_until(due);
   }
 }
@@ -273,6 +273,9 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
     if (file.NumChannels() != 1 && file.NumChannels() != 2)
       throw HostError(arguments.play + " has " + std::to_string(file.NumChannels()) + " channels; only 1 or 2 play");
     if (file.NumFrames() < 1) throw HostError(arguments.play + " holds no audio");
+    if (file.sampleRate < 44100 || file.sampleRate > 192000)
+      throw HostError(arguments.play + " runs at " + std::to_string(file.sampleRate) +
+                      " Hz; the sample rate must lie between 44100 and 192000 Hz");
   }
   // from before the window shows: whoever sees the window may already ask the host to stop
   gStopRequested.store(false);
@@ -289,7 +292,8 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
   } closer{display};
 
   const int32_t channels = file.NumChannels() > 0 ? file.NumChannels() : 2;
-  EditorSession session(arguments, channels, file.sampleRate > 0 ? static_cast<float>(file.sampleRate) : kEditorSampleRate);
+  const float sampleRate = file.sampleRate > 0 ? static_cast<float>(file.sampleRate) : kEditorSampleRate;
+  EditorSession session(arguments, channels, sampleRate);
 
   const int screen = DefaultScreen(display);
   const Window top = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 171, 596, 0,
@@ -311,6 +315,11 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
 
   std::atomic<bool> stopPlaying{false};
   AudioThread audio;
+  // whatever ends this scope ends the playing first, so that the audio thread's destructor finds its job done
+  struct StopPlaying {
+    std::atomic<bool>& stop;
+    ~StopPlaying() { stop.store(true); }
+  } stopPlayingOnExit{stopPlaying};
   if (!arguments.play.empty())
     audio.Start([&session, &file, &stopPlaying]() { PlayLoop(session.Instance(), file, stopPlaying); });
 

@@ -125,6 +125,11 @@ protected:
     }
     if (!mDisplay) GTEST_SKIP() << "Xvfb cannot start: " << drixtest::ReadFileBytes(mFolder / "xvfb.err");
     setenv("DISPLAY", mDisplayName.c_str(), 1);
+    // drix-host under the leak checker: cairo's X11 back end keeps one allocation of its own (see the file)
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string options = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
+                                "suppressions=" + DRIX_LSAN_CAIRO_XLIB_SUPPRESSIONS;
+    setenv("LSAN_OPTIONS", options.c_str(), 1);
   }
   void TearDown() override
   {
@@ -184,12 +189,12 @@ TEST_F(EditorWindowEndToEnd, TheRealPointerDrivesTheEditorWindow)
   EXPECT_EQ(attributes.width, 171);
   EXPECT_EQ(attributes.height, 596);
 
-  // the Input knob (12, 531)-(70, 589): press at its centre, 58 points up in steps, release
+  // the Input knob (12, 531)-(70, 589): press at its centre, 60 points up, release. One move: the knob holds the
+  // pointer at the press, so a second move's distance would depend on whether that warp came first.
   ASSERT_EQ(Xdotool({"mousemove", "--window", windowId, "41", "560", "mousedown", "1"}).status, 0);
-  for (int i = 0; i < 6; ++i) {
-    ASSERT_EQ(Xdotool({"mousemove_relative", "--", "0", "-10"}).status, 0);
-    std::this_thread::sleep_for(30ms);
-  }
+  std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(Xdotool({"mousemove", "--window", windowId, "41", "500"}).status, 0);
+  std::this_thread::sleep_for(50ms);
   ASSERT_EQ(Xdotool({"mouseup", "1"}).status, 0);
   // the equaliser switch (3, 348)-(28, 373): one click takes the section out
   std::this_thread::sleep_for(100ms);
@@ -207,7 +212,7 @@ TEST_F(EditorWindowEndToEnd, TheRealPointerDrivesTheEditorWindow)
     lastInput = value;
     ++inputLines;
   }
-  EXPECT_GE(inputLines, 2) << out;
+  EXPECT_GE(inputLines, 1) << out;
   EXPECT_NEAR(lastInput, 60.0 / 232.0 * 48.0, 1.0) << out;  // 60 points of travel on a small knob
   EXPECT_NE(out.find("Equalizer Bypass=0\n"), std::string::npos) << out;
 
