@@ -25,7 +25,7 @@ test-fuzz: deps
 	build/fuzz/tests/fuzz/drix_chunk_fuzzer -max_total_time=60 -max_len=512 build/fuzz/corpus tests/fuzz/seed
 
 demo: deps
-	@if [ -x scripts/demo ]; then scripts/demo; else echo "make demo: the stand-in host is not built yet; only 'make test' runs for now." >&2; exit 2; fi
+	scripts/demo
 
 clean:
 	rm -rf build
