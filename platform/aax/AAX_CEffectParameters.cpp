@@ -291,19 +291,27 @@ AAX_Result AAX_CEffectParameters::GetChunkIDFromIndex(int32_t index, AAX_CTypeID
     *chunkID = 0;
     return AAX_ERROR_INVALID_CHUNK_INDEX;
   }
-  *chunkID = AAX_CParameterChunk::kChunkID;
+  *chunkID = ActiveChunkID();
   return AAX_SUCCESS;
+}
+
+bool AAX_CEffectParameters::WriteActiveChunk(std::vector<uint8_t>& bytes) const
+{
+  bytes = AAX_CParameterChunk::Write(mParameterManager);
+  return true;
 }
 
 AAX_Result AAX_CEffectParameters::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
 {
   return Guarded([&] {
     if (!size) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-    if (chunkID != AAX_CParameterChunk::kChunkID) {
+    if (chunkID != ActiveChunkID()) {
       *size = 0;
       return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
     }
-    *size = static_cast<uint32_t>(AAX_CParameterChunk::Write(mParameterManager).size());
+    std::vector<uint8_t> bytes;
+    if (!WriteActiveChunk(bytes)) return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
+    *size = static_cast<uint32_t>(bytes.size());
     return AAX_Result{AAX_SUCCESS};
   });
 }
@@ -312,13 +320,17 @@ AAX_Result AAX_CEffectParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk
 {
   return Guarded([&] {
     if (!chunk) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-    if (chunkID != AAX_CParameterChunk::kChunkID) return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
-    const std::vector<uint8_t> bytes = AAX_CParameterChunk::Write(mParameterManager);
+    if (chunkID != ActiveChunkID()) return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
+    std::vector<uint8_t> bytes;
+    if (!WriteActiveChunk(bytes)) return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
     chunk->fChunkID = chunkID;
     chunk->fSize = static_cast<int32_t>(bytes.size());
+    // a buffer too small for the chunk is refused whole: the host learns the size it needs from fSize
     if (bytes.size() > capacity) return AAX_Result{AAX_ERROR_INCORRECT_CHUNK_SIZE};
-    if (!chunk->fData) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-    std::memcpy(chunk->fData, bytes.data(), bytes.size());
+    if (!bytes.empty()) {
+      if (!chunk->fData) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
+      std::memcpy(chunk->fData, bytes.data(), bytes.size());
+    }
     return AAX_Result{AAX_SUCCESS};
   });
 }

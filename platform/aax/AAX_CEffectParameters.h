@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
+#include "platform/aax/AAX_CParameterChunk.h"
 #include "platform/aax/AAX_CParameterManager.h"
 #include "platform/aax/AAX_PluginInterfaces.h"
 #include "platform/aax/CACFUnknown.h"
@@ -74,6 +76,15 @@ public:
   AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk, uint32_t capacity) override;
   AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk, uint32_t capacity) override;
   AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, uint32_t capacity, int32_t* isEqual) override;
+
+protected:
+  // host thread; the identifier of the one chunk this effect offers, and its bytes as the host stores them.
+  // The chunk operations above are written on these two, so an effect with a record of its own overrides them.
+  virtual AAX_CTypeID ActiveChunkID() const { return AAX_CParameterChunk::kChunkID; }
+  // false when the bytes could not be written
+  virtual bool WriteActiveChunk(std::vector<uint8_t>& bytes) const;
+
+public:
 
   // host thread; writes this instance's AAX_IEffectParameters address at the start of the block (when it has
   // room for a pointer) and zeroes the rest. See FromPrivateData.

@@ -144,55 +144,12 @@ AAX_Result AAX_CIPlugParameters::StaticDescribe(AAX_VEffectDescriptor& effect, c
   return err;
 }
 
-AAX_Result AAX_CIPlugParameters::GetNumberOfChunks(int32_t* count)
+bool AAX_CIPlugParameters::WriteActiveChunk(std::vector<uint8_t>& bytes) const
 {
-  return AAX_CEffectParameters::GetNumberOfChunks(count);
-}
-
-AAX_Result AAX_CIPlugParameters::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID)
-{
-  if (!chunkID) return AAX_ERROR_NULL_ARGUMENT;
-  if (index != 0) {
-    *chunkID = 0;
-    return AAX_ERROR_INVALID_CHUNK_INDEX;
-  }
-  *chunkID = ChunkID();
-  return AAX_SUCCESS;
-}
-
-AAX_Result AAX_CIPlugParameters::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
-{
-  return Guarded([&] {
-    if (!size) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-    if (chunkID != ChunkID()) {
-      *size = 0;
-      return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
-    }
-    IByteChunk record;
-    mPlugin.SaveState(record);
-    *size = static_cast<uint32_t>(record.Size());
-    return AAX_Result{AAX_SUCCESS};
-  });
-}
-
-AAX_Result AAX_CIPlugParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk, uint32_t capacity)
-{
-  return Guarded([&] {
-    if (!chunk) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-    if (chunkID != ChunkID()) return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
-    IByteChunk record;
-    if (!mPlugin.SaveState(record)) return AAX_Result{AAX_ERROR_INVALID_CHUNK_ID};
-    const uint32_t size = static_cast<uint32_t>(record.Size());
-    chunk->fChunkID = chunkID;
-    chunk->fSize = static_cast<int32_t>(size);
-    // a buffer too small for the record is refused whole: the host learns the size it needs from fSize
-    if (size > capacity) return AAX_Result{AAX_ERROR_INCORRECT_CHUNK_SIZE};
-    if (size > 0) {
-      if (!chunk->fData) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-      std::memcpy(chunk->fData, record.GetData(), size);
-    }
-    return AAX_Result{AAX_SUCCESS};
-  });
+  IByteChunk record;
+  if (!mPlugin.SaveState(record)) return false;
+  bytes.assign(record.GetData(), record.GetData() + record.Size());
+  return true;
 }
 
 AAX_Result AAX_CIPlugParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk, uint32_t capacity)

@@ -32,10 +32,6 @@ public:
 
   // host thread, the chunk operations. One chunk, identified by the plug-in's unique identifier, holding the
   // plug-in's state record. Every operation takes the buffer's real capacity and neither reads nor writes past it.
-  AAX_Result GetNumberOfChunks(int32_t* count) override;
-  AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) override;
-  AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
-  AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk, uint32_t capacity) override;
   // loads the record, hands every loaded value to the host as a set request, shows them in an open editor and
   // counts one change. A short record is applied as far as it goes; the result is still success.
   AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk, uint32_t capacity) override;
@@ -44,6 +40,10 @@ public:
   AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, uint32_t capacity, int32_t* isEqual) override;
 
 protected:
+  // the chunk's identifier is the plug-in's unique identifier; its bytes are the plug-in's state record
+  AAX_CTypeID ActiveChunkID() const override { return ChunkID(); }
+  bool WriteActiveChunk(std::vector<uint8_t>& bytes) const override;
+
   // audio thread; no allocation, no lock. One render call: nChannels (1 or 2) input and output pointers of
   // nFrames samples each (nFrames >= 0); hostBypass while the host's bypass flag is set.
   virtual void RenderAudio(const float* const* inputs, float* const* outputs, int nChannels, int nFrames,
