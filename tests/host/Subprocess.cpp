@@ -13,11 +13,8 @@
 
 namespace drixtest {
 
-ProcessResult RunProcess(const std::vector<std::string>& command)
+int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath)
 {
-  TemporaryFolder folder;
-  const std::string outPath = folder / "stdout";
-  const std::string errPath = folder / "stderr";
   std::vector<char*> argv;
   for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -35,6 +32,15 @@ ProcessResult RunProcess(const std::vector<std::string>& command)
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return child;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& command)
+{
+  TemporaryFolder folder;
+  const std::string outPath = folder / "stdout";
+  const std::string errPath = folder / "stderr";
+  const pid_t child = StartProcess(command, outPath, errPath);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
   }

@@ -14,6 +14,10 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const std::vector<std::string>& command);
 
+// Starts command (argv[0] a path) with stdin from /dev/null and stdout and stderr into the two files; returns the
+// child's process id without waiting for it. Throws when fork fails.
+int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath);
+
 // A fresh folder under the system's temporary folder, removed with everything in it at destruction.
 class TemporaryFolder {
 public:
