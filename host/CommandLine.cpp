@@ -105,24 +105,6 @@ std::string UsageLine()
          "[--set NAME=VALUE]... [--load-state FILE]";
 }
 
-bool ParseNumber(const std::string& text, double* value)
-{
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first < last && (*first == ' ' || *first == '\t')) ++first;
-  while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
-  if (first < last && *first == '+') {
-    ++first;
-    if (first < last && (*first == '+' || *first == '-')) return false;
-  }
-  if (first == last) return false;
-  double parsed = 0.0;
-  const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
-  if (value) *value = parsed;
-  return true;
-}
-
 Arguments ParseCommandLine(const std::vector<std::string>& arguments)
 {
   Arguments parsed;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/aax/AAX_ParseNumber.h"
+
 namespace drixhost {
 
 enum class Command { Help, Describe, Params, Render, Editor, State };
@@ -42,6 +44,6 @@ Arguments ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageLine();
 
 // The whole text as one finite number in the classic notation ("2.5", "-3", "+1e-2", blanks around allowed).
-bool ParseNumber(const std::string& text, double* value);
+using AAX::ParseNumber;
 
 }  // namespace drixhost

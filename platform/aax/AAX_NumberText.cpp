@@ -25,23 +25,6 @@ std::string FormatInteger(int64_t value)
   return std::string(text, result.ptr);
 }
 
-bool ParseNumber(const std::string& text, double* value)
-{
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first < last && (*first == ' ' || *first == '\t')) ++first;
-  while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
-  if (first < last && *first == '+') {
-    ++first;
-    if (first < last && (*first == '+' || *first == '-')) return false;
-  }
-  if (first == last) return false;
-  double parsed = 0.0;
-  const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
-  if (value) *value = parsed;
-  return true;
-}
 
 std::string LimitLength(std::string text, int32_t maxNumChars)
 {

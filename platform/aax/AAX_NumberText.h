@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/aax/AAX_ParseNumber.h"
+
 namespace AAX {
 
 // value in fixed notation with precision decimals (0 .. 17); a value equal to zero prints as positive zero.
@@ -12,8 +14,6 @@ namespace AAX {
 std::string FormatFixed(double value, int precision);
 std::string FormatInteger(int64_t value);
 
-// The whole text, blanks around it allowed, as one finite number ("+2.5", "-3", "1e3"); false for anything else.
-bool ParseNumber(const std::string& text, double* value);
 
 // text cut to at most maxNumChars characters; maxNumChars < 1 means no limit.
 std::string LimitLength(std::string text, int32_t maxNumChars);
