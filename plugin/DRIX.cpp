@@ -291,19 +291,23 @@ void DRIX::SaturateAndEqualise(drix::SubBlock& block)
   double* realR = mEqDecimation.RealPhase(1);
   double* zeroL = mEqDecimation.ZeroPhase(0);
   double* zeroR = mEqDecimation.ZeroPhase(1);
-  const drix::Double2 zero = {0.0, 0.0};
+  // the sections as locals, so their state stays in registers through the loop
+  drix::StereoSection low = mLowShelf, mid = mMidPeak, high = mHighShelf;
   for (int i = 0; i < block.count; ++i) {
-    const drix::Double2 r1 = mLowShelf.Step(drix::Double2{block.pL[i], block.pR[i]});
-    const drix::Double2 z1 = mLowShelf.Step(zero);
-    const drix::Double2 r2 = mMidPeak.Step(r1);
-    const drix::Double2 z2 = mMidPeak.Step(z1);
-    const drix::Double2 r3 = mHighShelf.Step(r2);
-    const drix::Double2 z3 = mHighShelf.Step(z2);
+    const drix::Double2 r1 = low.Step(drix::Double2{block.pL[i], block.pR[i]});
+    const drix::Double2 z1 = low.StepZero();
+    const drix::Double2 r2 = mid.Step(r1);
+    const drix::Double2 z2 = mid.Step(z1);
+    const drix::Double2 r3 = high.Step(r2);
+    const drix::Double2 z3 = high.Step(z2);
     realL[i] = r3[0];
     realR[i] = r3[1];
     zeroL[i] = z3[0];
     zeroR[i] = z3[1];
   }
+  mLowShelf = low;
+  mMidPeak = mid;
+  mHighShelf = high;
   mEqDecimation.Decimate(block);
 }
 

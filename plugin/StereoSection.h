@@ -2,6 +2,8 @@
 // Two Biquad sections, left and right, stepped together in one SIMD register. Each lane performs exactly the
 // operations of Biquad::step in the same order, so the results are those of the two sections stepped apart.
 
+#include <emmintrin.h>
+
 #include "dsp/Biquad.h"
 
 namespace drix {
@@ -12,11 +14,12 @@ typedef float Float2 __attribute__((vector_size(8)));
 // Rounds both lanes to single precision and back, as the section's float input and output do.
 inline Double2 RoundToFloat(Double2 x)
 {
-  return __builtin_convertvector(__builtin_convertvector(x, Float2), Double2);
+  return reinterpret_cast<Double2>(_mm_cvtps_pd(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x))));
 }
 
 struct StereoSection {
   Double2 a0, a1, a2, b1, b2, z1, z2;
+  Double2 zeroA0, zeroA1, zeroA2;  // 0 x a0, 0 x a1, 0 x a2: the products a zero input gives
 
   void Load(const Biquad& l, const Biquad& r)
   {
@@ -27,6 +30,10 @@ struct StereoSection {
     b2 = Double2{l.b2, r.b2};
     z1 = Double2{l.z1, r.z1};
     z2 = Double2{l.z2, r.z2};
+    const Double2 zero = {0.0, 0.0};
+    zeroA0 = zero * a0;
+    zeroA1 = zero * a1;
+    zeroA2 = zero * a2;
   }
 
   void Store(Biquad& l, Biquad& r) const
@@ -44,6 +51,15 @@ struct StereoSection {
     const Double2 out = x * a0 + z1;
     z1 = (x * a1 + z2) - out * b1;
     z2 = x * a2 - out * b2;
+    return RoundToFloat(out);
+  }
+
+  // Step with a zero input (which rounds to itself), its products with the coefficients known in advance.
+  Double2 StepZero()
+  {
+    const Double2 out = zeroA0 + z1;
+    z1 = (zeroA1 + z2) - out * b1;
+    z2 = zeroA2 - out * b2;
     return RoundToFloat(out);
   }
 };
