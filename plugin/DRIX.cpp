@@ -223,23 +223,27 @@ void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFra
     mSaturation.Begin();
     mEqDecimation.Begin(eqDecimatorL, eqDecimatorR);
 
-    drix::SubBlock& block = mBlock;
-    constexpr auto relaxed = std::memory_order_relaxed;
-    for (int start = 0; start < nFrames; start += drix::SubBlock::kSize) {
+    // A two-stage pipeline over the sub-blocks: the input stage of one runs in the same loop as the equaliser of
+    // the one before, so that the two sections' recursions overlap. Each object still sees its samples in order.
+    drix::SubBlock* previous = nullptr;
+    for (int start = 0, k = 0; start < nFrames; start += drix::SubBlock::kSize, ++k) {
+      drix::SubBlock& block = mBlocks[k % 2];
+      block.first = start;
       block.count = std::min(drix::SubBlock::kSize, nFrames - start);
-      // every sample reads the parameters it uses once, here
-      for (int i = 0; i < block.count; ++i) {
-        block.inGain[i] = inGain.load(relaxed);
-        block.outGain[i] = outGain.load(relaxed);
-        block.compDepthDb[i] = compDepthDb.load(relaxed);
-        block.eqIn[i] = eqIn.load(relaxed);
-        block.compIn[i] = compIn.load(relaxed);
-        block.oversampleFactor[i] = oversampleFactor.load(relaxed);
+      ReadParameters(block);
+      if (previous != nullptr) {
+        InputAndEqualise(block, inputs[0] + start, inputs[1] + start, *previous);
+        mEqDecimation.Decimate(*previous);
+        CompressorStage(*previous, sampleRate, outputs[0] + previous->first, outputs[1] + previous->first);
+      } else {
+        InputAndEqualise(block, inputs[0] + start, inputs[1] + start, mIdle);
       }
-      InputStage(block, inputs[0] + start, inputs[1] + start);
-      SaturateAndEqualise(block);
-      CompressorStage(block, sampleRate, outputs[0] + start, outputs[1] + start);
+      Saturate(block);
+      previous = &block;
     }
+    InputAndEqualise(mIdle, nullptr, nullptr, *previous);
+    mEqDecimation.Decimate(*previous);
+    CompressorStage(*previous, sampleRate, outputs[0] + previous->first, outputs[1] + previous->first);
 
     mSaturation.End({oversampleUpL, oversampleDownL, oversampleUpR, oversampleDownR});
     mEqDecimation.End(eqDecimatorL, eqDecimatorR);
@@ -255,23 +259,74 @@ void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFra
     SetLatency(static_cast<int>(latency));
 }
 
-void DRIX::InputStage(drix::SubBlock& block, const iplug::sample* inL, const iplug::sample* inR)
+void DRIX::ReadParameters(drix::SubBlock& block)
 {
-  double offset = antiDenormal;
+  // every sample reads the parameters it uses once, here
+  constexpr auto relaxed = std::memory_order_relaxed;
   for (int i = 0; i < block.count; ++i) {
-    offset = -offset;  // the offset's sign flips every sample
-    block.dc[i] = offset;
-    const double xL = std::fabs(inL[i]) <= kLargestInput ? inL[i] : 0.0;  // false for NaN too
-    const double xR = std::fabs(inR[i]) <= kLargestInput ? inR[i] : 0.0;
-    const drix::Double2 y = mDcBlock.Step(drix::Double2{xL, xR});
-    const drix::Double2 s = (y + offset) * block.inGain[i];
-    block.sL[i] = s[0];
-    block.sR[i] = s[1];
+    block.inGain[i] = inGain.load(relaxed);
+    block.outGain[i] = outGain.load(relaxed);
+    block.compDepthDb[i] = compDepthDb.load(relaxed);
+    block.eqIn[i] = eqIn.load(relaxed);
+    block.compIn[i] = compIn.load(relaxed);
+    block.oversampleFactor[i] = oversampleFactor.load(relaxed);
   }
-  antiDenormal = offset;
 }
 
-void DRIX::SaturateAndEqualise(drix::SubBlock& block)
+void DRIX::InputAndEqualise(drix::SubBlock& next, const iplug::sample* inL, const iplug::sample* inR,
+                            drix::SubBlock& previous)
+{
+  // The equaliser at twice the rate by zero insertion: each section steps with the real-phase sample, then with
+  // the zero phase; it runs whether it is in or not, so its sections always hold the recent signal.
+  double* realL = mEqDecimation.RealPhase(0);
+  double* realR = mEqDecimation.RealPhase(1);
+  double* zeroL = mEqDecimation.ZeroPhase(0);
+  double* zeroR = mEqDecimation.ZeroPhase(1);
+  // the sections as locals, so their state stays in registers through the loop
+  drix::StereoSection dc = mDcBlock, low = mLowShelf, mid = mMidPeak, high = mHighShelf;
+  double offset = antiDenormal;
+
+  const auto input = [&](int i) {
+    offset = -offset;  // the offset's sign flips every sample
+    next.dc[i] = offset;
+    const double xL = std::fabs(inL[i]) <= kLargestInput ? inL[i] : 0.0;  // false for NaN too
+    const double xR = std::fabs(inR[i]) <= kLargestInput ? inR[i] : 0.0;
+    const drix::Double2 y = dc.Step(drix::Double2{xL, xR});
+    const drix::Double2 s = (y + offset) * next.inGain[i];
+    next.sL[i] = s[0];
+    next.sR[i] = s[1];
+  };
+  const auto equalise = [&](int i) {
+    const drix::Double2 r1 = low.Step(drix::Double2{previous.pL[i], previous.pR[i]});
+    const drix::Double2 z1 = low.StepZero();
+    const drix::Double2 r2 = mid.StepFloat(r1);
+    const drix::Double2 z2 = mid.StepFloat(z1);
+    const drix::Double2 r3 = high.StepFloat(r2);
+    const drix::Double2 z3 = high.StepFloat(z2);
+    realL[i] = r3[0];
+    realR[i] = r3[1];
+    zeroL[i] = z3[0];
+    zeroR[i] = z3[1];
+  };
+
+  const int both = std::min(next.count, previous.count);
+  for (int i = 0; i < both; ++i) {
+    input(i);
+    equalise(i);
+  }
+  for (int i = both; i < next.count; ++i)
+    input(i);
+  for (int i = both; i < previous.count; ++i)
+    equalise(i);
+
+  antiDenormal = offset;
+  mDcBlock = dc;
+  mLowShelf = low;
+  mMidPeak = mid;
+  mHighShelf = high;
+}
+
+void DRIX::Saturate(drix::SubBlock& block)
 {
   // the oversampled samples first (their filters are objects of their own, so the order of calls between
   // stages of different objects does not matter)
@@ -284,31 +339,6 @@ void DRIX::SaturateAndEqualise(drix::SubBlock& block)
       block.pR[i] = drix::SaturationCurve(block.sR[i]);
     }
   }
-
-  // The equaliser at twice the rate by zero insertion: each section steps with the real-phase sample, then with
-  // the zero phase; it runs whether it is in or not, so its sections always hold the recent signal.
-  double* realL = mEqDecimation.RealPhase(0);
-  double* realR = mEqDecimation.RealPhase(1);
-  double* zeroL = mEqDecimation.ZeroPhase(0);
-  double* zeroR = mEqDecimation.ZeroPhase(1);
-  // the sections as locals, so their state stays in registers through the loop
-  drix::StereoSection low = mLowShelf, mid = mMidPeak, high = mHighShelf;
-  for (int i = 0; i < block.count; ++i) {
-    const drix::Double2 r1 = low.Step(drix::Double2{block.pL[i], block.pR[i]});
-    const drix::Double2 z1 = low.StepZero();
-    const drix::Double2 r2 = mid.Step(r1);
-    const drix::Double2 z2 = mid.Step(z1);
-    const drix::Double2 r3 = high.Step(r2);
-    const drix::Double2 z3 = high.Step(z2);
-    realL[i] = r3[0];
-    realR[i] = r3[1];
-    zeroL[i] = z3[0];
-    zeroR[i] = z3[1];
-  }
-  mLowShelf = low;
-  mMidPeak = mid;
-  mHighShelf = high;
-  mEqDecimation.Decimate(block);
 }
 
 void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR)

@@ -67,12 +67,16 @@ protected:
 private:
   void DesignSections(double sampleRate);
   double SlopeFor(double ratio);  // 1 - 1 / ratio, kept while the ratio stays
-  void InputStage(drix::SubBlock& block, const iplug::sample* inL, const iplug::sample* inR);
-  void SaturateAndEqualise(drix::SubBlock& block);
+  void ReadParameters(drix::SubBlock& block);
+  // the input stage of `next` and the equaliser of `previous`, side by side in one loop
+  void InputAndEqualise(drix::SubBlock& next, const iplug::sample* inL, const iplug::sample* inR,
+                        drix::SubBlock& previous);
+  void Saturate(drix::SubBlock& block);
   void CompressorStage(drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR);
 
   // Scratch of the sample loop and the coefficients it keeps while their inputs stay the same.
-  drix::SubBlock mBlock;
+  drix::SubBlock mBlocks[2];
+  drix::SubBlock mIdle;  // an empty sub-block, for the pipeline's first and last step
   drix::StereoSection mDcBlock, mLowShelf, mMidPeak, mHighShelf;
   drix::OversampledSaturation mSaturation;
   drix::EqDecimation mEqDecimation;

@@ -45,9 +45,12 @@ struct StereoSection {
   }
 
   // transposed direct form II: z1 carries the next sample's partial sum, built from the old z2
-  Double2 Step(Double2 input)
+  Double2 Step(Double2 input) { return StepFloat(RoundToFloat(input)); }
+
+  // Step with an input that already holds single-precision values (another section's output), for which the
+  // rounding would give the input back.
+  Double2 StepFloat(Double2 x)
   {
-    const Double2 x = RoundToFloat(input);
     const Double2 out = x * a0 + z1;
     z1 = (x * a1 + z2) - out * b1;
     z2 = x * a2 - out * b2;

@@ -10,6 +10,7 @@ namespace drix {
 struct SubBlock {
   static constexpr int kSize = 32;
 
+  int first = 0;  // its first frame within the block
   int count = 0;  // samples in this sub-block
 
   // parameters, one relaxed read per sample
