@@ -57,17 +57,15 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
   History& up = channel.up;
   History& down = channel.down;
 
-  // interpolating filter: the sample, then the inserted zero, each stored with the offset of its call
-  double offset = channel.upOffset;
+  // interpolating filter: the sample, then the inserted zero, each stored with the offset of its call. The
+  // offset flips sign at every call, twice a pair: the sample's call always has -offset, the zero's +offset, and
+  // the offset after the sub-block is the one before.
+  const double upFirst = -channel.upOffset;
+  const double upSecond = channel.upOffset;
   for (int k = 0; k < n; ++k) {
-    offset = -offset;
-    mOffset0[k] = offset;
-    up.even[base + k] = s[mIndex[k]] + offset;
-    offset = -offset;
-    mOffset1[k] = offset;
-    up.odd[base + k] = 0.0 + offset;
+    up.even[base + k] = s[mIndex[k]] + upFirst;
+    up.odd[base + k] = 0.0 + upSecond;
   }
-  channel.upOffset = offset;
   // Output of the sample's call: its odd cells hold the 64 latest inserted zeros, its centre a sample. Once all
   // 64 zeros were stored as the same value z, the odd taps' part of the sum is the same for every call: formed
   // once, in the filter's order, then the centre is added as the filter adds it.
@@ -87,23 +85,20 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
   HalfBandOutputs(kOddTaps, up.even, 0, 63, up.odd, 32, base, n, mSum1);
 
   // the curve at the doubled interpolated values; the decimating filter stores both results
-  offset = channel.downOffset;
+  const double downFirst = -channel.downOffset;
+  const double downSecond = channel.downOffset;
   for (int k = 0; k < n; ++k) {
-    const double u0 = mSum0[k] - mOffset0[k];
-    const double u1 = mSum1[k] - mOffset1[k];
+    const double u0 = mSum0[k] - upFirst;
+    const double u1 = mSum1[k] - upSecond;
     const double v0 = SaturationCurve(u0 + u0);
     const double v1 = SaturationCurve(u1 + u1);
-    offset = -offset;
-    mOffset0[k] = offset;
-    down.even[base + k] = v0 + offset;
-    offset = -offset;
-    down.odd[base + k] = v1 + offset;
+    down.even[base + k] = v0 + downFirst;
+    down.odd[base + k] = v1 + downSecond;
   }
-  channel.downOffset = offset;
   // only the output of the sample's own call is kept
   HalfBandOutputs(kOddTaps, down.odd, 1, 64, down.even, 32, base, n, mSum0);
   for (int k = 0; k < n; ++k)
-    p[mIndex[k]] = mSum0[k] - mOffset0[k];
+    p[mIndex[k]] = mSum0[k] - downFirst;
 
   up.Shift(n);
   down.Shift(n);

@@ -43,8 +43,7 @@ private:
   Channel mChannels[2];
   bool mLoaded = false;
   int mIndex[SubBlock::kSize];  // the sub-block's samples with oversampling on
-  // per pair of the sub-block: offsets, filter sums and curve inputs
-  double mOffset0[SubBlock::kSize], mOffset1[SubBlock::kSize];
+  // per pair of the sub-block: filter sums
   double mSum0[SubBlock::kSize + History::kPad], mSum1[SubBlock::kSize + History::kPad];
 };
 
