@@ -6,6 +6,8 @@
 // contiguous data. Load and Store translate from and to the filter object's own delay line (cell 0 newest:
 // cell 2q is the second input of the pair q back, cell 2q + 1 its first input).
 
+#include <cstring>
+
 #include "plugin/SubBlock.h"
 
 namespace drix {
@@ -39,10 +41,11 @@ struct PairHistory {
     const long shifted = (static_cast<long>(filter.newest) - 2 * pairs) % kSpan;
     const int newest = static_cast<int>(shifted < 0 ? shifted + kSpan : shifted);
     filter.newest = newest;
+    // cell j sits at newest + j and, mirrored, kSpan further on; the cells from kSpan - newest on wrap around
     for (int j = 0; j < kSpan; ++j) {
       const int q = j / 2;
       const double value = (j % 2 == 0) ? odd[kHistory - 1 - q] : even[kHistory - 1 - q];
-      const int slot = (newest + j) % kSpan;
+      const int slot = newest + j < kSpan ? newest + j : newest + j - kSpan;
       filter.ring[slot] = value;
       filter.ring[slot + kSpan] = value;
     }
@@ -51,10 +54,8 @@ struct PairHistory {
   // After a sub-block of n pairs: its last kHistory pairs become the history of the next.
   void Shift(int n)
   {
-    for (int m = 0; m < kHistory; ++m) {
-      even[m] = even[m + n];
-      odd[m] = odd[m + n];
-    }
+    std::memmove(even, even + n, sizeof(double) * kHistory);
+    std::memmove(odd, odd + n, sizeof(double) * kHistory);
     pairs += n;
   }
 };
