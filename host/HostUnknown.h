@@ -13,6 +13,10 @@ namespace drixhost {
 template <class Interface>
 class HostUnknown : public Interface {
 public:
+  // The host owns its objects through pointers to its own classes, which tests derive from to inject failures:
+  // deleting such an object through its base must reach the derived destructor.
+  virtual ~HostUnknown() = default;
+
   // any thread
   AAX_Result QueryInterface(AAX_CInterfaceID interfaceID, void** object) override
   {

@@ -52,7 +52,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 class FixtureModule : public ::testing::Test {
 protected:
-  const drixhost::SetupRecord& Setup(int channels)
+  const drixhost::SetupRecord& SetupFor(int channels)
   {
     for (const auto& setup : record.effects.at(0).setups) {
       if (setup.InputChannels() == channels) return setup;
@@ -83,7 +83,7 @@ TEST_F(FixtureModule, AnInstanceKeepsTheModuleLoaded)
 {
   EXPECT_TRUE(module.CanUnloadNow());
   {
-    PluginInstance instance(record.effects[0], Setup(2), 48000.0f);
+    PluginInstance instance(record.effects[0], SetupFor(2), 48000.0f);
     EXPECT_FALSE(module.CanUnloadNow());
     EXPECT_EQ(instance.Controller().References(), 1u);  // the instance holds its controller
   }
@@ -92,7 +92,7 @@ TEST_F(FixtureModule, AnInstanceKeepsTheModuleLoaded)
 
 TEST_F(FixtureModule, ListsItsParameters)
 {
-  PluginInstance instance(record.effects[0], Setup(1), 44100.0f);
+  PluginInstance instance(record.effects[0], SetupFor(1), 44100.0f);
   const auto parameters = instance.Parameters();
   ASSERT_EQ(parameters.size(), 3u);
   EXPECT_EQ(parameters[0].id, "MasterBypassID");
@@ -108,7 +108,7 @@ TEST_F(FixtureModule, ListsItsParameters)
 
 TEST_F(FixtureModule, TheDefaultChunkComesBackThroughTheHost)
 {
-  PluginInstance instance(record.effects[0], Setup(2), 48000.0f);
+  PluginInstance instance(record.effects[0], SetupFor(2), 48000.0f);
   instance.Apply("1", instance.NormalizedFromValue("1", -6.0));
   AAX_CTypeID id = 0;
   ASSERT_EQ(instance.Effect().GetChunkIDFromIndex(0, &id), AAX_SUCCESS);
@@ -132,7 +132,7 @@ class FixtureRender : public FixtureModule, public ::testing::WithParamInterface
 TEST_P(FixtureRender, OutputIsTheDelayedInputTimesTheGain)
 {
   const auto [channels, blockSize, compensate] = GetParam();
-  PluginInstance instance(record.effects[0], Setup(channels), 48000.0f);
+  PluginInstance instance(record.effects[0], SetupFor(channels), 48000.0f);
   instance.Apply("1", instance.NormalizedFromValue("1", 6.0));
   instance.Apply("2", instance.NormalizedFromValue("2", 5.0));
   const PlanarAudio input = drixtest::TestSignal(channels, 1500);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FixtureRender,
 
 TEST_F(FixtureModule, RendersAnEmptyInput)
 {
-  PluginInstance instance(record.effects[0], Setup(1), 48000.0f);
+  PluginInstance instance(record.effects[0], SetupFor(1), 48000.0f);
   const auto result = drixhost::RenderOffline(instance, PlanarAudio(1), {});
   EXPECT_EQ(result.latency, 8);  // the block of 0 frames still reported it
   ASSERT_EQ(result.output.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(FixtureModule, RendersAnEmptyInput)
 
 TEST_F(FixtureModule, MasterBypassPassesTheDelayedInput)
 {
-  PluginInstance instance(record.effects[0], Setup(2), 48000.0f);
+  PluginInstance instance(record.effects[0], SetupFor(2), 48000.0f);
   instance.Apply("1", instance.NormalizedFromValue("1", 6.0));
   instance.Apply("MasterBypassID", 1.0);
   const PlanarAudio input = drixtest::TestSignal(2, 700);
