@@ -6,12 +6,8 @@ namespace drix {
 
 namespace {
 
-// The decimator's odd taps 1, 3, ..., 31 (the doubles nearest these decimals, as the decimator's own);
-// tap(32) = 0.5, the other even taps are 0.
-constexpr double kOddTaps[16] = {
-  -1.6e-05,  6.7e-05,  -0.000189, 0.000438, -0.000891, 0.001653, -0.002862, 0.00469,
-  -0.007364, 0.011189, -0.016631, 0.0245,   -0.036479, 0.056928, -0.101933, 0.316897,
-};
+// the filter's own table, so that every output is the filter's, bit for bit
+constexpr const double (&kOddTaps)[16] = HalfBandDecimator::kOddTaps;
 
 }  // namespace
 

@@ -11,14 +11,8 @@ namespace drix {
 
 namespace {
 
-// The interpolation filter's odd taps 1, 3, ..., 63 (the doubles nearest these decimals, as the filter's own);
-// tap(64) = 0.5, the other even taps are 0.
-constexpr double kOddTaps[32] = {
-  -5e-06,    1.2e-05,   -2.5e-05,  4.5e-05,   -7.5e-05,  0.000118,  -0.00018,  0.000264,
-  -0.000377, 0.000524,  -0.000713, 0.000954,  -0.001255, 0.001627,  -0.002082, 0.002635,
-  -0.003301, 0.004099,  -0.005051, 0.006187,  -0.007542, 0.009163,  -0.011119, 0.013505,
-  -0.01647,  0.020254,  -0.025272, 0.032309,  -0.043056, 0.061915,  -0.105047, 0.317956,
-};
+// the filter's own table, so that every output is the filter's, bit for bit
+constexpr const double (&kOddTaps)[32] = HalfBandFir::kOddTaps;
 
 }  // namespace
 
