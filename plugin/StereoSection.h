@@ -9,7 +9,6 @@
 namespace drix {
 
 typedef double Double2 __attribute__((vector_size(16)));
-typedef float Float2 __attribute__((vector_size(8)));
 
 // Rounds both lanes to single precision and back, as the section's float input and output do.
 inline Double2 RoundToFloat(Double2 x)
