@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "editor/MakeEditorGraphics.h"
-#include "plugin/SaturationCurve.h"
+#include "dsp/SoftSaturate.h"
 
 using iplug::FourCharCode;
 using iplug::IParam;
@@ -335,8 +335,8 @@ void DRIX::Saturate(drix::SubBlock& block)
   // the host-rate curve over the sub-block: neighbouring samples' library calls overlap
   for (int i = 0; i < block.count; ++i) {
     if (block.oversampleFactor[i] != 2) {
-      block.pL[i] = drix::SaturationCurve(block.sL[i]);
-      block.pR[i] = drix::SaturationCurve(block.sR[i]);
+      block.pL[i] = SoftSaturate(block.sL[i]);
+      block.pR[i] = SoftSaturate(block.sR[i]);
     }
   }
 }

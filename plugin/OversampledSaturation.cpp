@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "plugin/SaturationCurve.h"
+#include "dsp/SoftSaturate.h"
 #include "plugin/HalfBandKernel.h"
 
 namespace drix {
@@ -84,8 +84,8 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
   for (int k = 0; k < n; ++k) {
     const double u0 = mSum0[k] - upFirst;
     const double u1 = mSum1[k] - upSecond;
-    const double v0 = SaturationCurve(u0 + u0);
-    const double v1 = SaturationCurve(u1 + u1);
+    const double v0 = SoftSaturate(u0 + u0);
+    const double v1 = SoftSaturate(u1 + u1);
     down.even[base + k] = v0 + downFirst;
     down.odd[base + k] = v1 + downSecond;
   }
