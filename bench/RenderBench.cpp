@@ -1,10 +1,13 @@
 // RenderBlock per stereo sample in 512-frame blocks at 48 kHz, equaliser and compressor in, Compression 10, with
 // oversampling off and on; beside it the floor: on the same signal, only the library calls the chain cannot
 // avoid (per saturation call its two tanh and two atan, per sample one log and one exp), with the arguments the
-// chain gives them; and the literal per-sample transcription of the chain, for comparison.
+// chain gives them; the literal per-sample transcription of the chain, for comparison; and RenderBlock's ratio to
+// the floor, timed in alternation.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -40,15 +43,31 @@ reference::Settings BenchSettings(int oversampling)
   return s;
 }
 
+// DRIX set up as the benchmarks run it, rendering the looped signal block by block.
 class BenchDrix : public DRIX {
 public:
-  BenchDrix() : DRIX(iplug::InstanceInfo{}) {}
-  void Render(double* inL, double* inR, double* outL, double* outR)
+  explicit BenchDrix(int oversampling) : DRIX(iplug::InstanceInfo{}), mInL(Signal(0)), mInR(Signal(1))
   {
-    iplug::sample* ins[2] = {inL, inR};
-    iplug::sample* outs[2] = {outL, outR};
-    RenderBlock(ins, outs, kBlock);
+    OnHostReset(kRate);
+    GetParam(kCompression)->Set(10.0);
+    GetParam(kOversampling)->Set(oversampling);
+    OnParamReset(iplug::kPresetRecall);
   }
+
+  void RenderNext()
+  {
+    const int at = (mBlock++ % kSignalBlocks) * kBlock;
+    iplug::sample* ins[2] = {&mInL[at], &mInR[at]};
+    iplug::sample* outs[2] = {mOutL, mOutR};
+    RenderBlock(ins, outs, kBlock);
+    benchmark::DoNotOptimize(mOutL);
+    benchmark::ClobberMemory();
+  }
+
+private:
+  std::vector<double> mInL, mInR;
+  double mOutL[kBlock], mOutR[kBlock];
+  int mBlock = 0;
 };
 
 void PerSample(benchmark::State& state)
@@ -60,20 +79,9 @@ void PerSample(benchmark::State& state)
 
 void BM_RenderBlock(benchmark::State& state)
 {
-  const int oversampling = static_cast<int>(state.range(0));
-  std::vector<double> inL = Signal(0), inR = Signal(1), outL(kBlock), outR(kBlock);
-  BenchDrix plugin;
-  plugin.OnHostReset(kRate);
-  plugin.GetParam(kCompression)->Set(10.0);
-  plugin.GetParam(kOversampling)->Set(oversampling);
-  plugin.OnParamReset(iplug::kPresetRecall);
-  int block = 0;
-  for (auto _ : state) {
-    const int at = (block++ % kSignalBlocks) * kBlock;
-    plugin.Render(&inL[at], &inR[at], outL.data(), outR.data());
-    benchmark::DoNotOptimize(outL.data());
-    benchmark::ClobberMemory();
-  }
+  BenchDrix plugin(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    plugin.RenderNext();
   PerSample(state);
 }
 
@@ -124,25 +132,56 @@ FloorArguments Record(int oversampling)
   return args;
 }
 
+// The floor's calls for one block of the signal.
+void FloorBlock(const FloorArguments& args, int block)
+{
+  const size_t perBlock = static_cast<size_t>(args.tanhPerSample) * kBlock;
+  const size_t b = static_cast<size_t>(block % kSignalBlocks);
+  double sink = 0.0;
+  const double* t = &args.tanhArgs[b * perBlock];
+  const double* a = &args.atanArgs[b * perBlock];
+  for (size_t i = 0; i < perBlock; ++i)
+    sink += std::tanh(t[i]) + std::atan(a[i]);
+  const double* l = &args.logArgs[b * kBlock];
+  const double* e = &args.expArgs[b * kBlock];
+  for (int i = 0; i < kBlock; ++i)
+    sink += std::log(l[i]) + std::exp(e[i]);
+  benchmark::DoNotOptimize(sink);
+}
+
 void BM_Floor(benchmark::State& state)
 {
   const FloorArguments args = Record(static_cast<int>(state.range(0)));
-  const size_t perBlock = static_cast<size_t>(args.tanhPerSample) * kBlock;
   int block = 0;
-  for (auto _ : state) {
-    const size_t b = static_cast<size_t>(block++ % kSignalBlocks);
-    double sink = 0.0;
-    const double* t = &args.tanhArgs[b * perBlock];
-    const double* a = &args.atanArgs[b * perBlock];
-    for (size_t i = 0; i < perBlock; ++i)
-      sink += std::tanh(t[i]) + std::atan(a[i]);
-    const double* l = &args.logArgs[b * kBlock];
-    const double* e = &args.expArgs[b * kBlock];
-    for (int i = 0; i < kBlock; ++i)
-      sink += std::log(l[i]) + std::exp(e[i]);
-    benchmark::DoNotOptimize(sink);
-  }
+  for (auto _ : state)
+    FloorBlock(args, block++);
   PerSample(state);
+}
+
+// RenderBlock's time over the floor's, measured in alternating bursts so that both see the same state of a shared
+// machine: the median of the bursts' ratios holds still where the separate timings drift with the load.
+void BM_RatioToFloor(benchmark::State& state)
+{
+  constexpr int kBurst = 16;
+  using Clock = std::chrono::steady_clock;
+  const int oversampling = static_cast<int>(state.range(0));
+  const FloorArguments args = Record(oversampling);
+  BenchDrix plugin(oversampling);
+  std::vector<double> ratios;
+  int floorBlock = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (int k = 0; k < kBurst; ++k)
+      FloorBlock(args, floorBlock++);
+    const Clock::time_point middle = Clock::now();
+    for (int k = 0; k < kBurst; ++k)
+      plugin.RenderNext();
+    const Clock::time_point end = Clock::now();
+    ratios.push_back(std::chrono::duration<double>(end - middle).count() /
+                     std::chrono::duration<double>(middle - start).count());
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
 }  // namespace
@@ -150,5 +189,6 @@ void BM_Floor(benchmark::State& state)
 BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->ArgName("oversampling");
 BENCHMARK(BM_RenderBlock)->Arg(0)->Arg(1)->ArgName("oversampling");
 BENCHMARK(BM_Literal)->Arg(0)->Arg(1)->ArgName("oversampling");
+BENCHMARK(BM_RatioToFloor)->Arg(0)->Arg(1)->ArgName("oversampling");
 
 BENCHMARK_MAIN();
