@@ -335,8 +335,11 @@ void DRIX::Saturate(drix::SubBlock& block)
   // the host-rate curve over the sub-block: neighbouring samples' library calls overlap
   for (int i = 0; i < block.count; ++i) {
     if (block.oversampleFactor[i] != 2) {
-      block.pL[i] = SoftSaturate(block.sL[i]);
-      block.pR[i] = SoftSaturate(block.sR[i]);
+      const double w[2] = {block.sL[i], block.sR[i]};
+      double y[2];
+      SoftSaturate(w, y);  // left and right together: their library calls interleave
+      block.pL[i] = y[0];
+      block.pR[i] = y[1];
     }
   }
 }

@@ -84,10 +84,11 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
   for (int k = 0; k < n; ++k) {
     const double u0 = mSum0[k] - upFirst;
     const double u1 = mSum1[k] - upSecond;
-    const double v0 = SoftSaturate(u0 + u0);
-    const double v1 = SoftSaturate(u1 + u1);
-    down.even[base + k] = v0 + downFirst;
-    down.odd[base + k] = v1 + downSecond;
+    const double w[2] = {u0 + u0, u1 + u1};
+    double v[2];
+    SoftSaturate(w, v);  // the pair's two points together: their library calls interleave
+    down.even[base + k] = v[0] + downFirst;
+    down.odd[base + k] = v[1] + downSecond;
   }
   // only the output of the sample's own call is kept
   HalfBandOutputs(kOddTaps, down.odd, 1, 64, down.even, 32, base, n, mSum0);
