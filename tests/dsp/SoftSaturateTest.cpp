@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -81,6 +83,27 @@ TEST(SoftSaturate, NonFiniteAndOverflowingInputs)
     for (double w : {1e60, -1e60, 1e200, -1e200, 1e308, -1e308}) {
         EXPECT_TRUE(std::isfinite(SoftSaturate(w))) << w;
         EXPECT_EQ(SoftSaturate(w), w); // the deviation is far below one ulp
+    }
+}
+
+// The curve written out for one point, each operation rounded in turn.
+double LiteralCurve(double w)
+{
+    const double w2 = w * w;
+    const double w3 = w2 * w;
+    const double w7 = w3 * w * w * w * w;
+    const double r = w - std::atan(std::tanh(w3) * 0.001 + std::tanh(w2) * 0.00001);
+    return r - std::atan(w7) * 0.0001;
+}
+
+TEST(SoftSaturate, ManyPointsGiveEachPointsOwnBits)
+{
+    const double w[5] = {0.37, -1.9, 0.0, 7.5e-3, kNaN};
+    double y[5];
+    SoftSaturate(w, y);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(y[k]), std::bit_cast<uint64_t>(LiteralCurve(w[k]))) << w[k];
+        EXPECT_EQ(std::bit_cast<uint64_t>(y[k]), std::bit_cast<uint64_t>(SoftSaturate(w[k]))) << w[k];
     }
 }
 
