@@ -25,10 +25,10 @@ void EqDecimation::End(HalfBandDecimator& left, HalfBandDecimator& right)
 
 void EqDecimation::Decimate(SubBlock& block)
 {
-  constexpr int base = History::kHistory;
   double* const outputs[2] = {block.eqL, block.eqR};
   for (int c = 0; c < 2; ++c) {
     History& h = mChannels[c];
+    const int base = h.Now();
     // window position p of call m: odd p hold zero-phase samples of earlier calls, the centre the real-phase
     // sample of 16 calls before
     HalfBandOutputs(kOddTaps, h.odd, 1, 32, h.even, 16, base, block.count, mSum);

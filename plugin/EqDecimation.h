@@ -15,8 +15,8 @@ public:
   void End(HalfBandDecimator& left, HalfBandDecimator& right);
 
   // the sub-block's inputs of channel c (0 left, 1 right), sample i at index i
-  double* RealPhase(int c) { return mChannels[c].even + History::kHistory; }
-  double* ZeroPhase(int c) { return mChannels[c].odd + History::kHistory; }
+  double* RealPhase(int c) { return mChannels[c].even + mChannels[c].Now(); }
+  double* ZeroPhase(int c) { return mChannels[c].odd + mChannels[c].Now(); }
 
   // eqL / eqR of the sub-block from the inputs written above
   void Decimate(SubBlock& block);

@@ -35,7 +35,7 @@ void OversampledSaturation::Process(SubBlock& block, Filters filters)
       // two flips per pair: every inserted zero of this block is stored as 0 + upOffset
       ch.uniformZeros = 0;
       while (ch.uniformZeros < History::kHistory &&
-             std::bit_cast<uint64_t>(ch.up.odd[History::kHistory - 1 - ch.uniformZeros]) ==
+             std::bit_cast<uint64_t>(ch.up.odd[ch.up.Now() - 1 - ch.uniformZeros]) ==
                std::bit_cast<uint64_t>(0.0 + ch.upOffset))
         ++ch.uniformZeros;
     }
@@ -47,9 +47,9 @@ void OversampledSaturation::Process(SubBlock& block, Filters filters)
 
 void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, double* p, int n)
 {
-  constexpr int base = History::kHistory;
   History& up = channel.up;
   History& down = channel.down;
+  const int base = up.Now();  // the two filters see the same pairs, so they move in step
 
   // interpolating filter: the sample, then the inserted zero, each stored with the offset of its call. The
   // offset flips sign at every call, twice a pair: the sample's call always has -offset, the zero's +offset, and

@@ -1,9 +1,10 @@
 #pragma once
 // A half-band filter that is always called in pairs (a sample and its inserted zero, or a real-phase and a
 // zero-phase sample), seen as two linear arrays: `even` holds the first input of each pair, `odd` the second.
-// Pair m's inputs are even[m] and odd[m]; the kHistory pairs before a sub-block sit at 0 .. kHistory - 1 and
-// the sub-block's own pairs follow, so the filter's outputs for many pairs can be computed side by side from
-// contiguous data. Load and Store translate from and to the filter object's own delay line (cell 0 newest:
+// Pair m's inputs are even[m] and odd[m]; the kHistory pairs before a sub-block sit just before Now() and the
+// sub-block's own pairs follow from Now() on, so the filter's outputs for many pairs can be computed side by side
+// from contiguous data. The arrays hold several sub-blocks, so the history moves back to the start only now and
+// then. Load and Store translate from and to the filter object's own delay line (cell 0 newest:
 // cell 2q is the second input of the pair q back, cell 2q + 1 its first input).
 
 #include <cstring>
@@ -17,15 +18,21 @@ struct PairHistory {
   static constexpr int kHistory = kHistoryPairs;
   static constexpr int kSpan = kRingSpan;
   static constexpr int kPad = 16;  // the side-by-side kernel computes up to 16 outputs beyond the last pair
-  static constexpr int kLength = kHistory + SubBlock::kSize + kPad;
+  static constexpr int kWindow = 4 * SubBlock::kSize;  // pairs stored between two moves of the history
+  static constexpr int kLength = kHistory + kWindow + kPad;
 
   double even[kLength] = {};
   double odd[kLength] = {};
   long pairs = 0;  // pairs processed since Load
+  int start = 0;   // the oldest pair of the history
+
+  // the first pair of the current sub-block
+  int Now() const { return start + kHistory; }
 
   template <class Filter>
   void Load(const Filter& filter)
   {
+    start = 0;
     for (int q = 0; 2 * q < kSpan; ++q) {
       odd[kHistory - 1 - q] = filter.cell(2 * q);
       if (2 * q + 1 < kSpan)
@@ -41,22 +48,31 @@ struct PairHistory {
     const long shifted = (static_cast<long>(filter.newest) - 2 * pairs) % kSpan;
     const int newest = static_cast<int>(shifted < 0 ? shifted + kSpan : shifted);
     filter.newest = newest;
-    // cell j sits at newest + j and, mirrored, kSpan further on; the cells from kSpan - newest on wrap around
-    for (int j = 0; j < kSpan; ++j) {
-      const int q = j / 2;
-      const double value = (j % 2 == 0) ? odd[kHistory - 1 - q] : even[kHistory - 1 - q];
-      const int slot = newest + j < kSpan ? newest + j : newest + j - kSpan;
-      filter.ring[slot] = value;
-      filter.ring[slot + kSpan] = value;
+    double line[kSpan];  // cell j, newest first
+    const int last = Now() - 1;
+    for (int q = 0; 2 * q < kSpan; ++q) {
+      line[2 * q] = odd[last - q];
+      if (2 * q + 1 < kSpan)
+        line[2 * q + 1] = even[last - q];
     }
+    // cell j sits at newest + j and, mirrored, kSpan further on; the cells from kSpan - newest on wrap around
+    const int head = kSpan - newest;
+    std::memcpy(filter.ring + newest, line, sizeof(double) * head);
+    std::memcpy(filter.ring, line + head, sizeof(double) * newest);
+    std::memcpy(filter.ring + kSpan, filter.ring, sizeof(double) * kSpan);
   }
 
-  // After a sub-block of n pairs: its last kHistory pairs become the history of the next.
+  // After a sub-block of n pairs: its last kHistory pairs become the history of the next, moved back to the
+  // start of the arrays once another sub-block would not fit.
   void Shift(int n)
   {
-    std::memmove(even, even + n, sizeof(double) * kHistory);
-    std::memmove(odd, odd + n, sizeof(double) * kHistory);
+    start += n;
     pairs += n;
+    if (Now() + SubBlock::kSize + kPad > kLength) {
+      std::memmove(even, even + start, sizeof(double) * kHistory);
+      std::memmove(odd, odd + start, sizeof(double) * kHistory);
+      start = 0;
+    }
   }
 };
 
