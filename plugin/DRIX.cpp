@@ -363,8 +363,7 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
   double env = comp.env;
   int32_t holdCounter = comp.holdCounter;
   int32_t holdSamples = comp.holdSamples;
-  int32_t limitFlag = comp.limitFlag;
-  double gain = comp.gainDb;
+  double envDb[kSize];
   for (int i = 0; i < block.count; ++i) {
     const double sigL = block.eqIn[i] != 0 ? block.eqL[i] : block.pL[i];
     const double sigR = block.eqIn[i] != 0 ? block.eqR[i] : block.pR[i];
@@ -381,24 +380,30 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
     } else {
       env = (env - a) * release + a;
     }
-
-    // gain computer; both branches are formed and one is chosen, which leaves each value as the branch gives it
-    const double slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
-    const double envDb = std::log(std::fabs(env)) * kDbPerNeper;
-    const double kneeLow = comp.kneeLow;
-    const double kneeWidth = comp.kneeWidth;
-    // quadratic knee: -slope (envDb - kneeLow)^2 / (2 kneeWidth)
-    const double kneeGain = (kneeLow - envDb) * (((envDb - kneeLow) / kneeWidth) * 0.5 * slope);
-    const double hard = (comp.threshold - envDb) * slope;
-    const bool inKnee = (kneeWidth > 0.0) & (kneeLow < envDb) & (envDb < comp.kneeHigh);
-    gain = inKnee ? kneeGain : (hard < 0.0 ? hard : 0.0);  // 0 also for NaN
-    gainDb[i] = gain;
-
-    // settings for the next sample: 4 ms attack, 400 ms release, no hold ((0 / 1000) x rate truncates to 0),
-    // ratio 4 (1 without compression), threshold -depth, knee 0.3 of the threshold, no limiting
+    envDb[i] = std::log(std::fabs(env)) * kDbPerNeper;
+    // the detector's settings for the next sample: 4 ms attack, 400 ms release, no hold ((0 / 1000) x rate
+    // truncates to 0)
     attack = attackSet;
     release = releaseSet;
     holdSamples = 0;
+  }
+
+  // the gain computer, with the settings each sample leaves for the next
+  int32_t limitFlag = comp.limitFlag;
+  double gain = comp.gainDb;
+  for (int i = 0; i < block.count; ++i) {
+    // both branches are formed and one is chosen, which leaves each value as the branch gives it
+    const double slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
+    const double kneeLow = comp.kneeLow;
+    const double kneeWidth = comp.kneeWidth;
+    // quadratic knee: -slope (envDb - kneeLow)^2 / (2 kneeWidth)
+    const double kneeGain = (kneeLow - envDb[i]) * (((envDb[i] - kneeLow) / kneeWidth) * 0.5 * slope);
+    const double hard = (comp.threshold - envDb[i]) * slope;
+    const bool inKnee = (kneeWidth > 0.0) & (kneeLow < envDb[i]) & (envDb[i] < comp.kneeHigh);
+    gain = inKnee ? kneeGain : (hard < 0.0 ? hard : 0.0);  // 0 also for NaN
+    gainDb[i] = gain;
+
+    // ratio 4 (1 without compression), threshold -depth, knee 0.3 of the threshold, no limiting
     const double depth = block.compDepthDb[i];
     const double ratio = depth == 0.0 ? 1.0 : 4.0;
     if (ratio != comp.ratio)
