@@ -107,9 +107,8 @@ void OversampledSaturation::End(Filters filters)
   for (int c = 0; c < 2; ++c) {
     mChannels[c].up.Store(*objects[c][0]);
     mChannels[c].down.Store(*objects[c][1]);
-    objects[c][0]->antiDenormal = mChannels[c].upOffset;
-    objects[c][1]->antiDenormal = mChannels[c].downOffset;
   }
+  // the filters' antiDenormal offsets stay as they are: two flips a pair leave each as it was
   mLoaded = false;
 }
 
