@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "editor/MakeEditorGraphics.h"
@@ -71,6 +72,22 @@ double TimeCoefficient(compressor& comp, envFollower::TimeCoefCache& cache, doub
   }
   comp.setRelease(ms);
   return comp.releaseCoef;
+}
+
+// compressor::computeGainDb at envelope e (one sample, or two as the lanes of a pair, each lane with the scalar
+// operations): the quadratic knee -slope (e - kneeLow)^2 / (2 kneeWidth) while the knee is soft and e within it,
+// else the hard curve below the threshold. Both are formed and one is chosen, which leaves each value as its
+// branch gives it.
+template <class T>
+T GainDb(T e, double slope, double threshold, double kneeLow, double kneeWidth, double kneeHigh)
+{
+  const T kneeGain = (kneeLow - e) * (((e - kneeLow) / kneeWidth) * 0.5 * slope);
+  const T hard = (threshold - e) * slope;
+  const T outside = hard < 0.0 ? hard : T{};  // 0 also for NaN
+  if (!(kneeWidth > 0.0))
+    return outside;
+  const auto inKnee = (kneeLow < e) & (e < kneeHigh);
+  return inKnee ? kneeGain : outside;
 }
 
 }  // namespace
@@ -191,6 +208,35 @@ double DRIX::SlopeFor(double ratio)
     mSlope = 1.0 - 1.0 / ratio;
   }
   return mSlope;
+}
+
+bool DRIX::SettingsHold(const drix::SubBlock& block) const
+{
+  // what the end of each sample would set is what is in place already, so no setting changes in the sub-block
+  if (comp.limitFlag != 0 || 0.3 != comp.kneeFactor)
+    return false;
+  bool hold = true;
+  for (int i = 0; i < block.count; ++i) {
+    const double depth = block.compDepthDb[i];
+    hold &= ((depth == 0.0 ? 1.0 : 4.0) == comp.ratio) & (-depth == comp.threshold);
+  }
+  return hold;
+}
+
+void DRIX::GainsWithSettingsHeld(const double* envDb, double* gainDb, int n)
+{
+  const double slope = SlopeFor(comp.ratio);
+  const double threshold = comp.threshold, kneeLow = comp.kneeLow, kneeWidth = comp.kneeWidth;
+  const double kneeHigh = comp.kneeHigh;
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    drix::Double2 e;
+    std::memcpy(&e, envDb + i, sizeof e);
+    const drix::Double2 g = GainDb(e, slope, threshold, kneeLow, kneeWidth, kneeHigh);
+    std::memcpy(gainDb + i, &g, sizeof g);
+  }
+  for (; i < n; ++i)
+    gainDb[i] = GainDb(envDb[i], slope, threshold, kneeLow, kneeWidth, kneeHigh);
 }
 
 void DRIX::DesignSections(double sampleRate)
@@ -391,16 +437,15 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
   // the gain computer, with the settings each sample leaves for the next
   int32_t limitFlag = comp.limitFlag;
   double gain = comp.gainDb;
-  for (int i = 0; i < block.count; ++i) {
-    // both branches are formed and one is chosen, which leaves each value as the branch gives it
+  const int held = SettingsHold(block) ? block.count : 0;  // samples done two at a time, all or none
+  if (held > 0) {
+    GainsWithSettingsHeld(envDb, gainDb, held);
+    gain = gainDb[held - 1];
+    limitFlag = 0;
+  }
+  for (int i = held; i < block.count; ++i) {
     const double slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
-    const double kneeLow = comp.kneeLow;
-    const double kneeWidth = comp.kneeWidth;
-    // quadratic knee: -slope (envDb - kneeLow)^2 / (2 kneeWidth)
-    const double kneeGain = (kneeLow - envDb[i]) * (((envDb[i] - kneeLow) / kneeWidth) * 0.5 * slope);
-    const double hard = (comp.threshold - envDb[i]) * slope;
-    const bool inKnee = (kneeWidth > 0.0) & (kneeLow < envDb[i]) & (envDb[i] < comp.kneeHigh);
-    gain = inKnee ? kneeGain : (hard < 0.0 ? hard : 0.0);  // 0 also for NaN
+    gain = GainDb(envDb[i], slope, comp.threshold, comp.kneeLow, comp.kneeWidth, comp.kneeHigh);
     gainDb[i] = gain;
 
     // ratio 4 (1 without compression), threshold -depth, knee 0.3 of the threshold, no limiting

@@ -66,6 +66,14 @@ reference::Settings With(reference::Settings s, int oversampling, int eqIn = 1, 
   return s;
 }
 
+reference::Settings Compressing(double compression, double inputDb)
+{
+  reference::Settings s = Full();
+  s.compression = compression;
+  s.inputDb = inputDb;
+  return s;
+}
+
 class MatchesTheLiteralChain : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(MatchesTheLiteralChain, BitForBit)
@@ -130,7 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {500, With(Full(), 1, 0, 1)},
                    {700, With(Full(), 0, 1, 0)},
                    {800, With(Full(), 1, 1, 1), true},
-                   {300, reference::Settings{}}}}),
+                   {300, reference::Settings{}}}},
+    // the compressor's settings move at the first sample after each change, within a sub-block or at its start
+    ReferenceCase{"CompressionMovesBetweenBlocks",
+                  {45, 32, 3, 97},
+                  {{700, Compressing(10.0, 7.3)},
+                   {600, Compressing(3.7, 12.0)},
+                   {500, Compressing(0.0, 12.0)},
+                   {800, Compressing(22.0, -3.0)},
+                   {400, Compressing(30.0, 24.0)}}}),
   [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
 // The same stream in blocks of 1, 7, 64 and 512 frames, oversampling switched on and back off at a sample index
