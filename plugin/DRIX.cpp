@@ -74,6 +74,11 @@ double TimeCoefficient(compressor& comp, envFollower::TimeCoefCache& cache, doub
   return comp.releaseCoef;
 }
 
+// The compressor settings each sample leaves for the next: ratio 4 (1 without compression), threshold -depth, knee
+// 0.3 of the threshold, no limiting.
+constexpr double kKneeFactor = 0.3;
+double RatioFor(double depthDb) { return depthDb == 0.0 ? 1.0 : 4.0; }
+
 // compressor::computeGainDb at envelope e (one sample, or two as the lanes of a pair, each lane with the scalar
 // operations): the quadratic knee -slope (e - kneeLow)^2 / (2 kneeWidth) while the knee is soft and e within it,
 // else the hard curve below the threshold. Both are formed and one is chosen, which leaves each value as its
@@ -213,12 +218,12 @@ double DRIX::SlopeFor(double ratio)
 bool DRIX::SettingsHold(const drix::SubBlock& block) const
 {
   // what the end of each sample would set is what is in place already, so no setting changes in the sub-block
-  if (comp.limitFlag != 0 || 0.3 != comp.kneeFactor)
+  if (comp.limitFlag != 0 || kKneeFactor != comp.kneeFactor)
     return false;
   bool hold = true;
   for (int i = 0; i < block.count; ++i) {
     const double depth = block.compDepthDb[i];
-    hold &= ((depth == 0.0 ? 1.0 : 4.0) == comp.ratio) & (-depth == comp.threshold);
+    hold &= (RatioFor(depth) == comp.ratio) & (-depth == comp.threshold);
   }
   return hold;
 }
@@ -448,15 +453,15 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
     gain = GainDb(envDb[i], slope, comp.threshold, comp.kneeLow, comp.kneeWidth, comp.kneeHigh);
     gainDb[i] = gain;
 
-    // ratio 4 (1 without compression), threshold -depth, knee 0.3 of the threshold, no limiting
+    // the settings for the next sample
     const double depth = block.compDepthDb[i];
-    const double ratio = depth == 0.0 ? 1.0 : 4.0;
+    const double ratio = RatioFor(depth);
     if (ratio != comp.ratio)
       comp.setRatio(ratio);
     if (-depth != comp.threshold)
       comp.setThreshold(-depth);
-    if (0.3 != comp.kneeFactor)
-      comp.setKnee(0.3);
+    if (kKneeFactor != comp.kneeFactor)
+      comp.setKnee(kKneeFactor);
     limitFlag = 0;
   }
   comp.env = env;
