@@ -276,25 +276,25 @@ void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFra
 
     // A two-stage pipeline over the sub-blocks: the input stage of one runs in the same loop as the equaliser of
     // the one before, so that the two sections' recursions overlap. Each object still sees its samples in order.
-    drix::SubBlock* previous = nullptr;
+    // the equalised sub-block's return to the host rate, compressor and output
+    const auto finish = [&](drix::SubBlock& block) {
+      mEqDecimation.Decimate(block);
+      CompressorStage(block, sampleRate, outputs[0] + block.first, outputs[1] + block.first);
+    };
+    drix::SubBlock* previous = &mIdle;
     for (int start = 0, k = 0; start < nFrames; start += drix::SubBlock::kSize, ++k) {
       drix::SubBlock& block = mBlocks[k % 2];
       block.first = start;
       block.count = std::min(drix::SubBlock::kSize, nFrames - start);
       ReadParameters(block);
-      if (previous != nullptr) {
-        InputAndEqualise(block, inputs[0] + start, inputs[1] + start, *previous);
-        mEqDecimation.Decimate(*previous);
-        CompressorStage(*previous, sampleRate, outputs[0] + previous->first, outputs[1] + previous->first);
-      } else {
-        InputAndEqualise(block, inputs[0] + start, inputs[1] + start, mIdle);
-      }
+      InputAndEqualise(block, inputs[0] + start, inputs[1] + start, *previous);
+      if (previous != &mIdle)
+        finish(*previous);
       Saturate(block);
       previous = &block;
     }
     InputAndEqualise(mIdle, nullptr, nullptr, *previous);
-    mEqDecimation.Decimate(*previous);
-    CompressorStage(*previous, sampleRate, outputs[0] + previous->first, outputs[1] + previous->first);
+    finish(*previous);
 
     mSaturation.End({oversampleUpL, oversampleDownL, oversampleUpR, oversampleDownR});
     mEqDecimation.End(eqDecimatorL, eqDecimatorR);
