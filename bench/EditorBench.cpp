@@ -38,10 +38,8 @@ BENCHMARK(BM_FullRedraw)->Arg(100)->Arg(200)->ArgName("scale_percent")->Unit(ben
 void BM_IdleTick(benchmark::State& state)
 {
   OpenEditor editor(2.f);
-  for (auto _ : state)
-    editor.UI().OnRedrawTimer();
-  if (editor.UI().FramesDrawn() != 1)
-    state.SkipWithError("an idle tick drew a frame");
+  for (auto _ : state) editor.UI().OnRedrawTimer();
+  if (editor.UI().FramesDrawn() != 1) state.SkipWithError("an idle tick drew a frame");
 }
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kNanosecond);
 

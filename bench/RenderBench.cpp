@@ -74,14 +74,13 @@ void PerSample(benchmark::State& state)
 {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBlock);
   state.counters["ns_per_sample"] =
-    benchmark::Counter(kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_RenderBlock(benchmark::State& state)
 {
   BenchDrix plugin(static_cast<int>(state.range(0)));
-  for (auto _ : state)
-    plugin.RenderNext();
+  for (auto _ : state) plugin.RenderNext();
   PerSample(state);
 }
 
@@ -140,12 +139,10 @@ void FloorBlock(const FloorArguments& args, int block)
   double sink = 0.0;
   const double* t = &args.tanhArgs[b * perBlock];
   const double* a = &args.atanArgs[b * perBlock];
-  for (size_t i = 0; i < perBlock; ++i)
-    sink += std::tanh(t[i]) + std::atan(a[i]);
+  for (size_t i = 0; i < perBlock; ++i) sink += std::tanh(t[i]) + std::atan(a[i]);
   const double* l = &args.logArgs[b * kBlock];
   const double* e = &args.expArgs[b * kBlock];
-  for (int i = 0; i < kBlock; ++i)
-    sink += std::log(l[i]) + std::exp(e[i]);
+  for (int i = 0; i < kBlock; ++i) sink += std::log(l[i]) + std::exp(e[i]);
   benchmark::DoNotOptimize(sink);
 }
 
@@ -153,8 +150,7 @@ void BM_Floor(benchmark::State& state)
 {
   const FloorArguments args = Record(static_cast<int>(state.range(0)));
   int block = 0;
-  for (auto _ : state)
-    FloorBlock(args, block++);
+  for (auto _ : state) FloorBlock(args, block++);
   PerSample(state);
 }
 
@@ -171,11 +167,9 @@ void BM_RatioToFloor(benchmark::State& state)
   int floorBlock = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    for (int k = 0; k < kBurst; ++k)
-      FloorBlock(args, floorBlock++);
+    for (int k = 0; k < kBurst; ++k) FloorBlock(args, floorBlock++);
     const Clock::time_point middle = Clock::now();
-    for (int k = 0; k < kBurst; ++k)
-      plugin.RenderNext();
+    for (int k = 0; k < kBurst; ++k) plugin.RenderNext();
     const Clock::time_point end = Clock::now();
     ratios.push_back(std::chrono::duration<double>(end - middle).count() /
                      std::chrono::duration<double>(middle - start).count());

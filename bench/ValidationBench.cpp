@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kBlock = 512;
 
 const std::map<std::string, double> kEveryBoostAtMaximum = {
-    {"Input", 24.0},    {"Output", 24.0},  {"Low Gain", 15.0}, {"Mid Gain", 12.0},
+    {"Input", 24.0},     {"Output", 24.0},          {"Low Gain", 15.0},         {"Mid Gain", 12.0},
     {"High Gain", 15.0}, {"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0}};
 
 drixhost::PluginModule& Module()
@@ -53,8 +53,8 @@ struct StereoBlock {
   const float* in[2];
   float* out[2];
   explicit StereoBlock(float peak, uint32_t seed)
-      : left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock), in{left.data(), right.data()},
-        out{outLeft.data(), outRight.data()}
+    : left(kBlock), right(kBlock), outLeft(kBlock),
+      outRight(kBlock), in{left.data(), right.data()}, out{outLeft.data(), outRight.data()}
   {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> uniform(-peak, peak);

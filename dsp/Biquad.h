@@ -4,13 +4,13 @@
 
 // Response types: the values configure() takes and `type` stores.
 enum BiquadType : int32_t {
-    kLowPass = 0,
-    kHighPass = 1,
-    kBandPass = 2, // unity gain at Fc
-    kNotch = 3,
-    kPeak = 4,
-    kLowShelf = 5,
-    kHighShelf = 6,
+  kLowPass = 0,
+  kHighPass = 1,
+  kBandPass = 2,  // unity gain at Fc
+  kNotch = 3,
+  kPeak = 4,
+  kLowShelf = 5,
+  kHighShelf = 6,
 };
 
 // Second-order recursive section with its coefficient design. Computes in
@@ -20,47 +20,47 @@ enum BiquadType : int32_t {
 // H(z) = (a0 + a1 z^-1 + a2 z^-2) / (1 + b1 z^-1 + b2 z^-2)
 class Biquad {
 public:
-    static constexpr int32_t kLowPass = ::kLowPass;
-    static constexpr int32_t kHighPass = ::kHighPass;
-    static constexpr int32_t kBandPass = ::kBandPass;
-    static constexpr int32_t kNotch = ::kNotch;
-    static constexpr int32_t kPeak = ::kPeak;
-    static constexpr int32_t kLowShelf = ::kLowShelf;
-    static constexpr int32_t kHighShelf = ::kHighShelf;
+  static constexpr int32_t kLowPass = ::kLowPass;
+  static constexpr int32_t kHighPass = ::kHighPass;
+  static constexpr int32_t kBandPass = ::kBandPass;
+  static constexpr int32_t kNotch = ::kNotch;
+  static constexpr int32_t kPeak = ::kPeak;
+  static constexpr int32_t kLowShelf = ::kLowShelf;
+  static constexpr int32_t kHighShelf = ::kHighShelf;
 
-    // Identity section; the stored settings are not designed until configure().
-    Biquad() = default;
-    ~Biquad() = default;
+  // Identity section; the stored settings are not designed until configure().
+  Biquad() = default;
+  ~Biquad() = default;
 
-    // Stores the settings and redesigns; z1 and z2 carry over, so a section
-    // can be reconfigured between any two steps. Fc is in cycles per sample
-    // of the rate the section runs at; callers keep 0 < Fc < 0.5 and Q > 0.
-    void configure(int type, double Fc, double Q, double peakGainDb);
+  // Stores the settings and redesigns; z1 and z2 carry over, so a section
+  // can be reconfigured between any two steps. Fc is in cycles per sample
+  // of the rate the section runs at; callers keep 0 < Fc < 0.5 and Q > 0.
+  void configure(int type, double Fc, double Q, double peakGainDb);
 
-    // Recomputes a0..b2 from type, Fc, Q and peakGainDb. An unknown type
-    // leaves the coefficients as they were.
-    void design();
+  // Recomputes a0..b2 from type, Fc, Q and peakGainDb. An unknown type
+  // leaves the coefficients as they were.
+  void design();
 
-    // One sample, transposed direct form II.
-    float step(float x)
-    {
-        const double in = x;
-        const double out = in * a0 + z1;
-        // z1 carries the next sample's partial sum, built from the old z2
-        z1 = (in * a1 + z2) - out * b1;
-        z2 = in * a2 - out * b2;
-        return static_cast<float>(out);
-    }
+  // One sample, transposed direct form II.
+  float step(float x)
+  {
+    const double in = x;
+    const double out = in * a0 + z1;
+    // z1 carries the next sample's partial sum, built from the old z2
+    z1 = (in * a1 + z2) - out * b1;
+    z2 = in * a2 - out * b2;
+    return static_cast<float>(out);
+  }
 
-    int32_t type = 0;
-    double a0 = 1.0;
-    double a1 = 0.0;
-    double a2 = 0.0;
-    double b1 = 0.0;
-    double b2 = 0.0;
-    double Fc = 0.5;
-    double Q = 0.707;
-    double peakGainDb = 0.0;
-    double z1 = 0.0;
-    double z2 = 0.0;
+  int32_t type = 0;
+  double a0 = 1.0;
+  double a1 = 0.0;
+  double a2 = 0.0;
+  double b1 = 0.0;
+  double b2 = 0.0;
+  double Fc = 0.5;
+  double Q = 0.707;
+  double peakGainDb = 0.0;
+  double z1 = 0.0;
+  double z2 = 0.0;
 };

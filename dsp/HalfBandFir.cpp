@@ -3,7 +3,4 @@
 #include <algorithm>
 #include <iterator>
 
-void HalfBandFir::clear()
-{
-    std::fill(std::begin(ring), std::end(ring), 0.0);
-}
+void HalfBandFir::clear() { std::fill(std::begin(ring), std::end(ring), 0.0); }

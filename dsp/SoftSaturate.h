@@ -13,33 +13,31 @@
 template <int N>
 inline void SoftSaturate(const double (&w)[N], double (&y)[N])
 {
-    double w2[N], w3[N], t3[N], t2[N], b[N];
+  double w2[N], w3[N], t3[N], t2[N], b[N];
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        w2[k] = w[k] * w[k];
-        w3[k] = w2[k] * w[k];
-    }
+  for (int k = 0; k < N; ++k) {
+    w2[k] = w[k] * w[k];
+    w3[k] = w2[k] * w[k];
+  }
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        t3[k] = std::tanh(w3[k]);
+  for (int k = 0; k < N; ++k) t3[k] = std::tanh(w3[k]);
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        t2[k] = std::tanh(w2[k]);
+  for (int k = 0; k < N; ++k) t2[k] = std::tanh(w2[k]);
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        b[k] = std::atan(w3[k] * w[k] * w[k] * w[k] * w[k]); // w^7 left to right, each product rounded
+  for (int k = 0; k < N; ++k)
+    b[k] = std::atan(w3[k] * w[k] * w[k] * w[k] * w[k]);  // w^7 left to right, each product rounded
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        const double r = w[k] - std::atan(t3[k] * 0.001 + t2[k] * 0.00001);
-        y[k] = r - b[k] * 0.0001;
-    }
+  for (int k = 0; k < N; ++k) {
+    const double r = w[k] - std::atan(t3[k] * 0.001 + t2[k] * 0.00001);
+    y[k] = r - b[k] * 0.0001;
+  }
 }
 
 // The curve at one point.
 inline double SoftSaturate(double w)
 {
-    const double in[1] = {w};
-    double out[1];
-    SoftSaturate(in, out);
-    return out[0];
+  const double in[1] = {w};
+  double out[1];
+  SoftSaturate(in, out);
+  return out[0];
 }

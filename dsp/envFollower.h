@@ -10,70 +10,70 @@
 // (envFollower::process, qualified), never through the table.
 class envFollower {
 public:
-    envFollower();
-    ~envFollower() = default;
+  envFollower();
+  ~envFollower() = default;
 
-    // Sets the detector's mode, times and rate, and restarts it (env and the
-    // hold count back to 0). Reset path: a host thread during initialisation,
-    // or the audio thread before an over-long block; no allocation, no lock.
-    virtual void setup(int mode, double attackMs, double releaseMs, double holdMs, double sampleRate);
+  // Sets the detector's mode, times and rate, and restarts it (env and the
+  // hold count back to 0). Reset path: a host thread during initialisation,
+  // or the audio thread before an over-long block; no allocation, no lock.
+  virtual void setup(int mode, double attackMs, double releaseMs, double holdMs, double sampleRate);
 
-    // Detector step on x; returns the new envelope. Audio thread.
-    virtual double process(double x)
-    {
-        const double a = std::fabs(x);
-        if (a > env) {
-            holdCounter = 0;
-            // one pole towards the input: env moves by (1 - coef) of the distance
-            env = (env - a) * attackCoef + a;
-        } else if (holdCounter < holdSamples) {
-            holdCounter = holdCounter + 1;
-        } else {
-            env = (env - a) * releaseCoef + a;
-        }
-        return env;
+  // Detector step on x; returns the new envelope. Audio thread.
+  virtual double process(double x)
+  {
+    const double a = std::fabs(x);
+    if (a > env) {
+      holdCounter = 0;
+      // one pole towards the input: env moves by (1 - coef) of the distance
+      env = (env - a) * attackCoef + a;
+    } else if (holdCounter < holdSamples) {
+      holdCounter = holdCounter + 1;
+    } else {
+      env = (env - a) * releaseCoef + a;
     }
+    return env;
+  }
 
-    // Coefficient from a time and sampleRate. Block processing calls these
-    // every sample with the same times, so each keeps the inputs and result
-    // of its last pow and only recomputes when the time or the rate changed.
-    void setAttack(double attackMs) { attackCoef = attackCache.coefFor(attackMs, sampleRate); }
-    void setRelease(double releaseMs) { releaseCoef = releaseCache.coefFor(releaseMs, sampleRate); }
-    void setHold(double holdMs) { holdSamples = holdLength(holdMs, sampleRate); }
+  // Coefficient from a time and sampleRate. Block processing calls these
+  // every sample with the same times, so each keeps the inputs and result
+  // of its last pow and only recomputes when the time or the rate changed.
+  void setAttack(double attackMs) { attackCoef = attackCache.coefFor(attackMs, sampleRate); }
+  void setRelease(double releaseMs) { releaseCoef = releaseCache.coefFor(releaseMs, sampleRate); }
+  void setHold(double holdMs) { holdSamples = holdLength(holdMs, sampleRate); }
 
-    // pow(0.01, 1 / ((rate * ms) * 0.001)): the per-sample coefficient that
-    // covers 99 % of a step in `ms`. Bitwise equal inputs give the same pow,
-    // so a hit returns exactly what pow would; the key is compared bitwise,
-    // as +0 and -0 ms give the different coefficients 0 and +inf.
-    struct TimeCoefCache {
-        double ms = 0.0;
-        double rate = 0.0;
-        double coef = 0.0;
-        bool valid = false;
+  // pow(0.01, 1 / ((rate * ms) * 0.001)): the per-sample coefficient that
+  // covers 99 % of a step in `ms`. Bitwise equal inputs give the same pow,
+  // so a hit returns exactly what pow would; the key is compared bitwise,
+  // as +0 and -0 ms give the different coefficients 0 and +inf.
+  struct TimeCoefCache {
+    double ms = 0.0;
+    double rate = 0.0;
+    double coef = 0.0;
+    bool valid = false;
 
-        double coefFor(double newMs, double newRate)
-        {
-            if (!valid || std::bit_cast<uint64_t>(newMs) != std::bit_cast<uint64_t>(ms)
-                || std::bit_cast<uint64_t>(newRate) != std::bit_cast<uint64_t>(rate))
-                recompute(newMs, newRate);
-            return coef;
-        }
-        void recompute(double newMs, double newRate);
-    };
+    double coefFor(double newMs, double newRate)
+    {
+      if (!valid || std::bit_cast<uint64_t>(newMs) != std::bit_cast<uint64_t>(ms) ||
+          std::bit_cast<uint64_t>(newRate) != std::bit_cast<uint64_t>(rate))
+        recompute(newMs, newRate);
+      return coef;
+    }
+    void recompute(double newMs, double newRate);
+  };
 
-    double attackCoef = 0.0;
-    double releaseCoef = 0.0;
-    double env = 0.0;
-    double sampleRate = 44100.0;
-    int32_t holdCounter = 0;
-    int32_t holdSamples = 0;
-    int32_t mode = 0; // 0: absolute value, the only mode defined; others act as 0
+  double attackCoef = 0.0;
+  double releaseCoef = 0.0;
+  double env = 0.0;
+  double sampleRate = 44100.0;
+  int32_t holdCounter = 0;
+  int32_t holdSamples = 0;
+  int32_t mode = 0;  // 0: absolute value, the only mode defined; others act as 0
 
-    TimeCoefCache attackCache;
-    TimeCoefCache releaseCache;
+  TimeCoefCache attackCache;
+  TimeCoefCache releaseCache;
 
 private:
-    // (holdMs / 1000) * rate truncated toward zero; NaN gives 0 and lengths
-    // beyond int32 saturate instead of overflowing the conversion.
-    static int32_t holdLength(double holdMs, double rate);
+  // (holdMs / 1000) * rate truncated toward zero; NaN gives 0 and lengths
+  // beyond int32 saturate instead of overflowing the conversion.
+  static int32_t holdLength(double holdMs, double rate);
 };

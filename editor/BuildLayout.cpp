@@ -3,11 +3,11 @@
 #include <array>
 
 #include "editor/EditorStyle.h"
-#include "plugin/ParamIndex.h"
 #include "platform/igraphics/ActionFunctions.h"
 #include "platform/igraphics/IBKnobControl.h"
 #include "platform/igraphics/IBSwitchControl.h"
 #include "platform/igraphics/IBitmapControl.h"
+#include "plugin/ParamIndex.h"
 
 using namespace iplug::igraphics;
 
@@ -46,8 +46,7 @@ constexpr float kResizerSize = 20.f;
 
 void BuildLayout(IGraphics* graphics)
 {
-  graphics->AttachCornerResizer(EUIResizerMode::Scale, false, TranslucentBlack, OpaqueBlack, OpaqueBlack,
-                                kResizerSize);
+  graphics->AttachCornerResizer(EUIResizerMode::Scale, false, TranslucentBlack, OpaqueBlack, OpaqueBlack, kResizerSize);
   graphics->AttachBackground("BG.png");
   graphics->EnableMouseOver(true);
   graphics->EnableMultiTouch(graphics->PlatformSupportsMultiTouch());

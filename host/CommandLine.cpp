@@ -1,8 +1,8 @@
 #include "host/CommandLine.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "host/HostError.h"
 
@@ -17,11 +17,8 @@ struct SubCommand {
 };
 
 constexpr SubCommand kSubCommands[] = {
-    {"describe", Command::Describe, 0},
-    {"params", Command::Params, 0},
-    {"render", Command::Render, 2},
-    {"editor", Command::Editor, 0},
-    {"state", Command::State, 1},
+    {"describe", Command::Describe, 0}, {"params", Command::Params, 0}, {"render", Command::Render, 2},
+    {"editor", Command::Editor, 0},     {"state", Command::State, 1},
 };
 
 enum class Option { Plugin, Set, Block, NoCompensate, Snapshot, Scale, DisplayScale, Play, LoadState, SaveState };

@@ -21,19 +21,19 @@ struct ParameterSetting {
 
 struct Arguments {
   Command command = Command::Help;
-  std::string pluginPath;  // empty: the module beside the executable
-  std::string input;       // render
-  std::string output;      // render
+  std::string pluginPath;                  // empty: the module beside the executable
+  std::string input;                       // render
+  std::string output;                      // render
   std::vector<ParameterSetting> settings;  // render, in the order given
   int32_t blockSize = 512;                 // render, >= 1
   bool compensate = true;                  // render
-  std::string snapshot;       // editor: the PNG to write; empty: a real window
-  double scale = 1.0;         // editor --snapshot: the editor's draw scale
-  double displayScale = 1.0;  // editor --snapshot: the display's scale
-  std::string play;           // editor (window): the WAV looped through the instance
-  std::string loadState;      // render, editor: a state file applied before the --set values
-  std::string saveState;      // render: where the instance's state goes after rendering
-  std::string stateFile;      // state: the file to show
+  std::string snapshot;                    // editor: the PNG to write; empty: a real window
+  double scale = 1.0;                      // editor --snapshot: the editor's draw scale
+  double displayScale = 1.0;               // editor --snapshot: the display's scale
+  std::string play;                        // editor (window): the WAV looped through the instance
+  std::string loadState;                   // render, editor: a state file applied before the --set values
+  std::string saveState;                   // render: where the instance's state goes after rendering
+  std::string stateFile;                   // state: the file to show
 };
 
 // Throws UsageError for an unknown sub-command or option, a missing or extra operand; HostError for a value that

@@ -31,8 +31,8 @@ std::string Hex32(uint32_t value)
 
 bool IsCodeProperty(int32_t id)
 {
-  return id == AAX_eProperty_ManufacturerID || id == AAX_eProperty_ProductID ||
-         id == AAX_eProperty_PlugInID_Native || id == AAX_eProperty_PlugInID_AudioSuite;
+  return id == AAX_eProperty_ManufacturerID || id == AAX_eProperty_ProductID || id == AAX_eProperty_PlugInID_Native ||
+         id == AAX_eProperty_PlugInID_AudioSuite;
 }
 
 bool IsStemProperty(int32_t id)
@@ -259,15 +259,13 @@ void WriteParameterList(const std::vector<ParameterInfo>& parameters, std::ostre
   out << "id\tname\tdefault\tminimum\tmaximum\ttext\ttype\tsteps\n";
   for (const auto& parameter : parameters) {
     out << parameter.id << "\t" << parameter.name << "\t" << FormatNumber(parameter.defaultValue) << "\t"
-        << FormatNumber(parameter.minimum) << "\t" << FormatNumber(parameter.maximum) << "\t"
-        << parameter.defaultText << "\t"
-        << (parameter.type == AAX_eParameterType_Discrete ? "discrete" : "continuous") << "\t" << parameter.steps
-        << "\n";
+        << FormatNumber(parameter.minimum) << "\t" << FormatNumber(parameter.maximum) << "\t" << parameter.defaultText
+        << "\t" << (parameter.type == AAX_eParameterType_Discrete ? "discrete" : "continuous") << "\t"
+        << parameter.steps << "\n";
   }
 }
 
-int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                   bool errIsTerminal)
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
   try {
     const Arguments parsed = ParseCommandLine(arguments);

@@ -15,8 +15,7 @@ namespace drixhost {
 // Parses the arguments (without the program name) and runs the sub-command. Errors print one line,
 // "drix-host: error: ...", to err and give status 2; a command line that is not understood prints the reason and
 // the usage line and gives 2. Returns the exit status.
-int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                   bool errIsTerminal);
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal);
 
 // describe's text: one item a line, setups and their items indented.
 void WriteDescription(const RegistrationRecord& record, const std::vector<AssertionReport>& assertions,

@@ -11,8 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -72,8 +72,8 @@ public:
 class EditorSession {
 public:
   EditorSession(const Arguments& arguments, int32_t channels, float sampleRate)
-      : mModule(arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath),
-        mRecord(mModule.Register())
+    : mModule(arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath),
+      mRecord(mModule.Register())
   {
     if (mRecord.result != AAX_SUCCESS)
       throw HostError(std::string("the module's registration failed: ") + AAX_ResultName(mRecord.result));
@@ -133,8 +133,7 @@ public:
         continue;
       if (!changes) continue;
       double value = 0.0;
-      mInstance->Effect().GetParameterValueFromNormalized(request.parameterID.c_str(), request.normalizedValue,
-                                                          &value);
+      mInstance->Effect().GetParameterValueFromNormalized(request.parameterID.c_str(), request.normalizedValue, &value);
       const auto name = mNames.find(request.parameterID);
       *changes << (name != mNames.end() ? name->second : request.parameterID) << "=" << FormatNumber(value)
                << std::endl;  // flushed per line: a reader sees each change as it happens
@@ -280,8 +279,16 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
   // from before the window shows: whoever sees the window may already ask the host to stop
   gStopRequested.store(false);
   struct StopSignals {
-    StopSignals() { std::signal(SIGINT, RequestStop); std::signal(SIGTERM, RequestStop); }
-    ~StopSignals() { std::signal(SIGINT, SIG_DFL); std::signal(SIGTERM, SIG_DFL); }
+    StopSignals()
+    {
+      std::signal(SIGINT, RequestStop);
+      std::signal(SIGTERM, RequestStop);
+    }
+    ~StopSignals()
+    {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    }
   } stopSignals;
   XSetErrorHandler(IgnoreXError);
   Display* display = XOpenDisplay(nullptr);

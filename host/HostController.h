@@ -14,7 +14,7 @@ public:
   static constexpr int32_t kMaxLatency = 1 << 20;
 
   HostController(float sampleRate, int32_t inputStemFormat, int32_t outputStemFormat)
-      : mSampleRate(sampleRate), mInputStemFormat(inputStemFormat), mOutputStemFormat(outputStemFormat)
+    : mSampleRate(sampleRate), mInputStemFormat(inputStemFormat), mOutputStemFormat(outputStemFormat)
   {
   }
 

@@ -39,12 +39,11 @@ void RenderRange(PluginInstance& instance, RenderBuffers& buffers, int64_t begin
 }
 
 // host thread: runs [begin, end) on the audio thread and pumps the instance until it is done.
-void RunOnAudioThread(AudioThread& audio, PluginInstance& instance, RenderBuffers& buffers, int64_t begin,
-                      int64_t end, const RenderOptions& options, int64_t totalFrames)
+void RunOnAudioThread(AudioThread& audio, PluginInstance& instance, RenderBuffers& buffers, int64_t begin, int64_t end,
+                      const RenderOptions& options, int64_t totalFrames)
 {
-  audio.Start([&instance, &buffers, begin, end, &options] {
-    RenderRange(instance, buffers, begin, end, options.blockSize);
-  });
+  audio.Start(
+      [&instance, &buffers, begin, end, &options] { RenderRange(instance, buffers, begin, end, options.blockSize); });
   while (!audio.WaitFor(kPumpPeriod)) {
     instance.Pump();
     if (options.progress && totalFrames > 0) {

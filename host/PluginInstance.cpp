@@ -19,9 +19,8 @@ void Check(AAX_Result result, const std::string& what)
 }  // namespace
 
 PluginInstance::PluginInstance(const EffectRecord& effect, const SetupRecord& setup, float sampleRate)
-    : mSetup(setup),
-      mController(sampleRate, setup.Property(AAX_eProperty_InputStemFormat).value_or(AAX_eStemFormat_None),
-                  setup.Property(AAX_eProperty_OutputStemFormat).value_or(AAX_eStemFormat_None))
+  : mSetup(setup), mController(sampleRate, setup.Property(AAX_eProperty_InputStemFormat).value_or(AAX_eStemFormat_None),
+                               setup.Property(AAX_eProperty_OutputStemFormat).value_or(AAX_eStemFormat_None))
 {
   if (!mSetup.process) throw HostError("effect " + effect.id + " has a setup without a render callback");
   const AAX_CreateObjectProc create = effect.Proc(AAX_eProcID_CreateEffectParameters);

@@ -94,10 +94,7 @@ RegistrationRecord PluginModule::Register()
   return collection.Record(result);
 }
 
-bool PluginModule::CanUnloadNow() const
-{
-  return mCanUnloadNow() == 0;
-}
+bool PluginModule::CanUnloadNow() const { return mCanUnloadNow() == 0; }
 
 std::string PluginModule::DefaultPath()
 {

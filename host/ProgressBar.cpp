@@ -14,9 +14,13 @@ void ProgressBar::Update(double fraction)
   mLastPercent = percent;
   constexpr int kWidth = 30;
   const int filled = static_cast<int>(fraction * kWidth);
-  std::string bar = std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(kWidth - filled), '-');
-  mStream << "\rrender [" << bar << "] " << (percent < 10 ? "  " : percent < 100 ? " " : "") << percent << "%"
-          << std::flush;
+  std::string bar =
+      std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(kWidth - filled), '-');
+  mStream << "\rrender [" << bar << "] "
+          << (percent < 10    ? "  "
+              : percent < 100 ? " "
+                              : "")
+          << percent << "%" << std::flush;
   mDrawn = true;
 }
 

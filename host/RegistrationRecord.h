@@ -15,10 +15,10 @@ struct FieldRecord {
   enum class Kind { AudioIn, AudioOut, BufferLength, Bypass, Data, Node, PrivateData };
   AAX_CFieldIndex index = 0;
   Kind kind = Kind::Data;
-  uint32_t sizeBytes = 0;   // Data, PrivateData
-  int32_t nodeKind = 0;     // Node
-  std::string name;         // Node
-  uint32_t channelMask = 0; // Node
+  uint32_t sizeBytes = 0;    // Data, PrivateData
+  int32_t nodeKind = 0;      // Node
+  std::string name;          // Node
+  uint32_t channelMask = 0;  // Node
 };
 
 struct PropertyRecord {
@@ -34,7 +34,7 @@ struct SetupRecord {
 
   // the last value sent for id
   std::optional<AAX_CPropertyValue> Property(int32_t id) const;
-  int32_t InputChannels() const;   // from the input stem format; 0 when none was sent
+  int32_t InputChannels() const;  // from the input stem format; 0 when none was sent
   int32_t OutputChannels() const;
   const FieldRecord* Field(FieldRecord::Kind kind) const;  // the first field of that kind
 };

@@ -82,7 +82,8 @@ std::vector<uint8_t> SaveState(PluginInstance& instance)
   std::vector<uint8_t> data(size);
   AAX_SPlugInChunk chunk{0, id, data.data()};
   Check(instance.Effect().GetChunk(id, &chunk, size), "saving the state");
-  if (chunk.fSize < 0 || static_cast<uint32_t>(chunk.fSize) > size) throw HostError("the instance's state is malformed");
+  if (chunk.fSize < 0 || static_cast<uint32_t>(chunk.fSize) > size)
+    throw HostError("the instance's state is malformed");
   data.resize(static_cast<size_t>(chunk.fSize));
   return data;
 }

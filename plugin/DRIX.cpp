@@ -7,8 +7,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "editor/MakeEditorGraphics.h"
 #include "dsp/SoftSaturate.h"
+#include "editor/MakeEditorGraphics.h"
 
 using iplug::FourCharCode;
 using iplug::IParam;
@@ -28,16 +28,16 @@ struct ParamDeclaration {
 };
 
 constexpr ParamDeclaration kParamTable[] = {
-  {kInput, "Input", false, 0.0, -24.0, 24.0, 0.1, "dB"},
-  {kOutput, "Output", false, 0.0, -24.0, 24.0, 0.1, "dB"},
-  {kLowGain, "Low Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
-  {kMidGain, "Mid Gain", false, 0.0, -12.0, 12.0, 0.1, "dB"},
-  {kMidFrequency, "Mid Frequency", false, 0.0, 0.15, 7.0, 0.01, "kHz"},  // default below the range: starts at 0.15
-  {kHighGain, "High Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
-  {kCompression, "Compression", false, 0.0, 0.0, 30.0, 0.1, "dB"},
-  {kEqualizerIn, "Equalizer Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},  // 1 = equaliser in
-  {kCompressorIn, "Compressor Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},  // 1 = compressor in
-  {kOversampling, "Oversampling", true, 0.0, 0.0, 1.0, 1.0, ""},
+    {kInput, "Input", false, 0.0, -24.0, 24.0, 0.1, "dB"},
+    {kOutput, "Output", false, 0.0, -24.0, 24.0, 0.1, "dB"},
+    {kLowGain, "Low Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
+    {kMidGain, "Mid Gain", false, 0.0, -12.0, 12.0, 0.1, "dB"},
+    {kMidFrequency, "Mid Frequency", false, 0.0, 0.15, 7.0, 0.01, "kHz"},  // default below the range: starts at 0.15
+    {kHighGain, "High Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
+    {kCompression, "Compression", false, 0.0, 0.0, 30.0, 0.1, "dB"},
+    {kEqualizerIn, "Equalizer Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},    // 1 = equaliser in
+    {kCompressorIn, "Compressor Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},  // 1 = compressor in
+    {kOversampling, "Oversampling", true, 0.0, 0.0, 1.0, 1.0, ""},
 };
 static_assert(std::size(kParamTable) == kNumParams - 1, "every parameter slot but the meter's is declared");
 
@@ -64,8 +64,7 @@ void Configure(Biquad& section, int type, double Fc, double Q, double gainDb)
 // of the last computation, else the setter itself.
 double TimeCoefficient(compressor& comp, envFollower::TimeCoefCache& cache, double ms, bool attack)
 {
-  if (cache.valid && SameBits(cache.ms, ms) && SameBits(cache.rate, comp.sampleRate))
-    return cache.coef;
+  if (cache.valid && SameBits(cache.ms, ms) && SameBits(cache.rate, comp.sampleRate)) return cache.coef;
   if (attack) {
     comp.setAttack(ms);
     return comp.attackCoef;
@@ -89,8 +88,7 @@ T GainDb(T e, double slope, double threshold, double kneeLow, double kneeWidth, 
   const T kneeGain = (kneeLow - e) * (((e - kneeLow) / kneeWidth) * 0.5 * slope);
   const T hard = (threshold - e) * slope;
   const T outside = hard < 0.0 ? hard : T{};  // 0 also for NaN
-  if (!(kneeWidth > 0.0))
-    return outside;
+  if (!(kneeWidth > 0.0)) return outside;
   const auto inKnee = (kneeLow < e) & (e < kneeHigh);
   return inKnee ? kneeGain : outside;
 }
@@ -143,8 +141,7 @@ DRIX::DRIX(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, MakeConfig()
 
 void DRIX::OnParamChange(int paramIdx)
 {
-  if (paramIdx < 0 || paramIdx > kOversampling)
-    return;
+  if (paramIdx < 0 || paramIdx > kOversampling) return;
   const double v = GetParam(paramIdx)->Value();
   constexpr auto relaxed = std::memory_order_relaxed;
   switch (paramIdx) {
@@ -165,8 +162,7 @@ void DRIX::OnParamChange(int paramIdx)
     }
     case kCompressorIn: {
       const int n = static_cast<int>(v);
-      if (n == 0 || n == 1)
-        compIn.store(n, relaxed);
+      if (n == 0 || n == 1) compIn.store(n, relaxed);
       break;
     }
     case kOversampling: {
@@ -201,10 +197,7 @@ void DRIX::ResetDsp()
   eqDecimatorR.clear();
 }
 
-void DRIX::RefreshMeter()
-{
-  SendParameterValueFromDelegate(kMeter, meterValue.load(std::memory_order_relaxed), false);
-}
+void DRIX::RefreshMeter() { SendParameterValueFromDelegate(kMeter, meterValue.load(std::memory_order_relaxed), false); }
 
 double DRIX::SlopeFor(double ratio)
 {
@@ -218,8 +211,7 @@ double DRIX::SlopeFor(double ratio)
 bool DRIX::SettingsHold(const drix::SubBlock& block) const
 {
   // what the end of each sample would set is what is in place already, so no setting changes in the sub-block
-  if (comp.limitFlag != 0 || kKneeFactor != comp.kneeFactor)
-    return false;
+  if (comp.limitFlag != 0 || kKneeFactor != comp.kneeFactor) return false;
   bool hold = true;
   for (int i = 0; i < block.count; ++i) {
     const double depth = block.compDepthDb[i];
@@ -240,8 +232,7 @@ void DRIX::GainsWithSettingsHeld(const double* envDb, double* gainDb, int n)
     const drix::Double2 g = GainDb(e, slope, threshold, kneeLow, kneeWidth, kneeHigh);
     std::memcpy(gainDb + i, &g, sizeof g);
   }
-  for (; i < n; ++i)
-    gainDb[i] = GainDb(envDb[i], slope, threshold, kneeLow, kneeWidth, kneeHigh);
+  for (; i < n; ++i) gainDb[i] = GainDb(envDb[i], slope, threshold, kneeLow, kneeWidth, kneeHigh);
 }
 
 void DRIX::DesignSections(double sampleRate)
@@ -288,8 +279,7 @@ void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFra
       block.count = std::min(drix::SubBlock::kSize, nFrames - start);
       ReadParameters(block);
       InputAndEqualise(block, inputs[0] + start, inputs[1] + start, *previous);
-      if (previous != &mIdle)
-        finish(*previous);
+      if (previous != &mIdle) finish(*previous);
       Saturate(block);
       previous = &block;
     }
@@ -306,8 +296,7 @@ void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFra
 
   // 0, 16, 64 or 80 samples, reported when it differs from what the host last heard
   const double latency = oversampleLatency.load(std::memory_order_relaxed) + eqLatency.load(std::memory_order_relaxed);
-  if (latency != GetLatency())
-    SetLatency(static_cast<int>(latency));
+  if (latency != GetLatency()) SetLatency(static_cast<int>(latency));
 }
 
 void DRIX::ReadParameters(drix::SubBlock& block)
@@ -365,10 +354,8 @@ void DRIX::InputAndEqualise(drix::SubBlock& next, const iplug::sample* inL, cons
     input(i);
     equalise(i);
   }
-  for (int i = both; i < next.count; ++i)
-    input(i);
-  for (int i = both; i < previous.count; ++i)
-    equalise(i);
+  for (int i = both; i < next.count; ++i) input(i);
+  for (int i = both; i < previous.count; ++i) equalise(i);
 
   antiDenormal = offset;
   mDcBlock = dc;
@@ -456,12 +443,9 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
     // the settings for the next sample
     const double depth = block.compDepthDb[i];
     const double ratio = RatioFor(depth);
-    if (ratio != comp.ratio)
-      comp.setRatio(ratio);
-    if (-depth != comp.threshold)
-      comp.setThreshold(-depth);
-    if (kKneeFactor != comp.kneeFactor)
-      comp.setKnee(kKneeFactor);
+    if (ratio != comp.ratio) comp.setRatio(ratio);
+    if (-depth != comp.threshold) comp.setThreshold(-depth);
+    if (kKneeFactor != comp.kneeFactor) comp.setKnee(kKneeFactor);
     limitFlag = 0;
   }
   comp.env = env;

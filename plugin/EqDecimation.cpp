@@ -32,8 +32,7 @@ void EqDecimation::Decimate(SubBlock& block)
     // window position p of call m: odd p hold zero-phase samples of earlier calls, the centre the real-phase
     // sample of 16 calls before
     HalfBandOutputs(kOddTaps, h.odd, 1, 32, h.even, 16, base, block.count, mSum);
-    for (int i = 0; i < block.count; ++i)
-      outputs[c][i] = 2.0 * mSum[i];
+    for (int i = 0; i < block.count; ++i) outputs[c][i] = 2.0 * mSum[i];
     h.Shift(block.count);
   }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 std::atomic<drix::testing::FactoryHook> factoryHook{nullptr};
-}
+}  // namespace
 
 void drix::testing::SetFactoryHook(FactoryHook hook) { factoryHook.store(hook, std::memory_order_relaxed); }
 

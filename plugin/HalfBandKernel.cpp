@@ -16,9 +16,9 @@ __attribute__((target("avx2"))) void Avx2Outputs(const double (&taps)[kOddTaps],
 }
 
 template <int kOddTaps>
-__attribute__((target("avx512f"))) void Avx512Outputs(const double (&taps)[kOddTaps], const double* pairs,
-                                                      int firstLag, int secondLag, const double* centres,
-                                                      int centreLag, int first, int count, double* out)
+__attribute__((target("avx512f"))) void Avx512Outputs(const double (&taps)[kOddTaps], const double* pairs, int firstLag,
+                                                      int secondLag, const double* centres, int centreLag, int first,
+                                                      int count, double* out)
 {
   HalfBandOutputsInline<Double8>(taps, pairs, firstLag, secondLag, centres, centreLag, first, count, out);
 }

@@ -6,9 +6,7 @@
 // For output m: first(i) = pairs[m - firstLag - i], second(i) = pairs[m - secondLag + i],
 // centre = centres[m - centreLag].
 
-
 #include <cstring>
-
 
 namespace drix {
 
@@ -77,4 +75,3 @@ void HalfBandOutputsWith(HalfBandKernelKind kind, const double (&taps)[16], cons
                          int secondLag, const double* centres, int centreLag, int first, int count, double* out);
 
 }  // namespace drix
-

@@ -25,10 +25,10 @@ constexpr uint32_t kPackageVersion = 0x00040000;  // 4.0.0
 constexpr const char* kMIDINodeName = "DRIX Midi";
 
 // A failed condition goes to the host's assertion service; the description carries on.
-#define DRIX_DESCRIBE_ASSERT(condition)                                                                   \
-  do {                                                                                                     \
-    if (!(condition)) AAX_VHostServices::HandleAssertFailure("IPlugAAX_Describe", __LINE__, #condition, \
-                                                             AAX_eAssertFlags_Log);                     \
+#define DRIX_DESCRIBE_ASSERT(condition)                                                                        \
+  do {                                                                                                         \
+    if (!(condition))                                                                                          \
+      AAX_VHostServices::HandleAssertFailure("IPlugAAX_Describe", __LINE__, #condition, AAX_eAssertFlags_Log); \
   } while (false)
 
 int32_t StemFormat(int channels)

@@ -20,10 +20,8 @@ void OversampledSaturation::Process(SubBlock& block, Filters filters)
 {
   int n = 0;
   for (int i = 0; i < block.count; ++i)
-    if (block.oversampleFactor[i] == 2)
-      mIndex[n++] = i;
-  if (n == 0)
-    return;
+    if (block.oversampleFactor[i] == 2) mIndex[n++] = i;
+  if (n == 0) return;
   if (!mLoaded) {
     HalfBandFir* const objects[2][2] = {{&filters.upL, &filters.downL}, {&filters.upR, &filters.downR}};
     for (int c = 0; c < 2; ++c) {
@@ -36,7 +34,7 @@ void OversampledSaturation::Process(SubBlock& block, Filters filters)
       ch.uniformZeros = 0;
       while (ch.uniformZeros < History::kHistory &&
              std::bit_cast<uint64_t>(ch.up.odd[ch.up.Now() - 1 - ch.uniformZeros]) ==
-               std::bit_cast<uint64_t>(0.0 + ch.upOffset))
+                 std::bit_cast<uint64_t>(0.0 + ch.upOffset))
         ++ch.uniformZeros;
     }
     mLoaded = true;
@@ -64,15 +62,12 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
   // 64 zeros were stored as the same value z, the odd taps' part of the sum is the same for every call: formed
   // once, in the filter's order, then the centre is added as the filter adds it.
   const int fullSums = std::min(n, std::max(0, 64 - channel.uniformZeros));
-  if (fullSums > 0)
-    HalfBandOutputs(kOddTaps, up.odd, 1, 64, up.even, 32, base, fullSums, mSum0);
+  if (fullSums > 0) HalfBandOutputs(kOddTaps, up.odd, 1, 64, up.even, 32, base, fullSums, mSum0);
   if (fullSums < n) {
     const double z = 0.0 + channel.upOffset;
     double zerosPart = 0.0;
-    for (double t : kOddTaps)
-      zerosPart += t * (z + z);
-    for (int k = fullSums; k < n; ++k)
-      mSum0[k] = zerosPart + 0.5 * up.even[base + k - 32];
+    for (double t : kOddTaps) zerosPart += t * (z + z);
+    for (int k = fullSums; k < n; ++k) mSum0[k] = zerosPart + 0.5 * up.even[base + k - 32];
   }
   channel.uniformZeros = std::min(channel.uniformZeros + n, History::kHistory);
   // output of the zero's call: the odd cells hold samples, the centre an inserted zero
@@ -92,8 +87,7 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
   }
   // only the output of the sample's own call is kept
   HalfBandOutputs(kOddTaps, down.odd, 1, 64, down.even, 32, base, n, mSum0);
-  for (int k = 0; k < n; ++k)
-    p[mIndex[k]] = mSum0[k] - downFirst;
+  for (int k = 0; k < n; ++k) p[mIndex[k]] = mSum0[k] - downFirst;
 
   up.Shift(n);
   down.Shift(n);
@@ -101,8 +95,7 @@ void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, do
 
 void OversampledSaturation::End(Filters filters)
 {
-  if (!mLoaded)
-    return;
+  if (!mLoaded) return;
   HalfBandFir* const objects[2][2] = {{&filters.upL, &filters.downL}, {&filters.upR, &filters.downR}};
   for (int c = 0; c < 2; ++c) {
     mChannels[c].up.Store(*objects[c][0]);

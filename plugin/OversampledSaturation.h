@@ -33,9 +33,9 @@ private:
   struct Channel {
     History up;
     History down;
-    double upOffset = 0.0;    // the filters' antiDenormal while loaded
+    double upOffset = 0.0;  // the filters' antiDenormal while loaded
     double downOffset = 0.0;
-    int uniformZeros = 0;     // latest pairs whose inserted zero was stored as upOffset (the same every pair)
+    int uniformZeros = 0;  // latest pairs whose inserted zero was stored as upOffset (the same every pair)
   };
 
   void ProcessChannel(Channel& channel, const double* s, double* p, int n);

@@ -35,8 +35,7 @@ struct PairHistory {
     start = 0;
     for (int q = 0; 2 * q < kSpan; ++q) {
       odd[kHistory - 1 - q] = filter.cell(2 * q);
-      if (2 * q + 1 < kSpan)
-        even[kHistory - 1 - q] = filter.cell(2 * q + 1);
+      if (2 * q + 1 < kSpan) even[kHistory - 1 - q] = filter.cell(2 * q + 1);
     }
     pairs = 0;
   }
@@ -52,8 +51,7 @@ struct PairHistory {
     const int last = Now() - 1;
     for (int q = 0; 2 * q < kSpan; ++q) {
       line[2 * q] = odd[last - q];
-      if (2 * q + 1 < kSpan)
-        line[2 * q + 1] = even[last - q];
+      if (2 * q + 1 < kSpan) line[2 * q + 1] = even[last - q];
     }
     // cell j sits at newest + j and, mirrored, kSpan further on; the cells from kSpan - newest on wrap around
     const int head = kSpan - newest;

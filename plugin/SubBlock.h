@@ -21,10 +21,10 @@ struct SubBlock {
   int32_t compIn[kSize];
   int32_t oversampleFactor[kSize];
 
-  double dc[kSize];                // the anti-denormal offset of the sample
-  double sL[kSize], sR[kSize];     // DC-blocked and gained
-  double pL[kSize], pR[kSize];     // saturated
-  double eqL[kSize], eqR[kSize];   // equalised
+  double dc[kSize];               // the anti-denormal offset of the sample
+  double sL[kSize], sR[kSize];    // DC-blocked and gained
+  double pL[kSize], pR[kSize];    // saturated
+  double eqL[kSize], eqR[kSize];  // equalised
 };
 
 }  // namespace drix

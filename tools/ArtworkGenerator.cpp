@@ -100,10 +100,7 @@ void AddGrain(cairo_surface_t* s)
 }
 
 // The maker's logo, two letters, in the box (8, 10)-(29, 21) of the editor.
-void DrawLogo(cairo_t* cr, Rgb color)
-{
-  TextCentredHeavy(cr, "QM", 18.5, 15.5, 13.0, color, 0.45);
-}
+void DrawLogo(cairo_t* cr, Rgb color) { TextCentredHeavy(cr, "QM", 18.5, 15.5, 13.0, color, 0.45); }
 
 void KnobShadow(cairo_t* cr, double cx, double cy, double radius)
 {
@@ -181,7 +178,7 @@ void DrawMeterFace(cairo_t* cr)
     const char* label;
     bool red;
   };
-  const Mark marks[] = {{32.75, "-20", true}, {57.75, "-10", true}, {88.75, "-5", false}, {105.75, "-3", false},
+  const Mark marks[] = {{32.75, "-20", true},  {57.75, "-10", true}, {88.75, "-5", false}, {105.75, "-3", false},
                         {116.75, "-2", false}, {129.0, "-1", false}, {140.5, "0", false}};
   // baseline, with the deep-reduction end in red below it
   SetColor(cr, kInk);
@@ -210,8 +207,7 @@ void DrawMeterFace(cairo_t* cr)
     cairo_stroke(cr);
     // a typographic minus reads better than a hyphen on a scale
     std::string label = m.label;
-    if (label[0] == '-')
-      label = "\xE2\x88\x92" + label.substr(1);
+    if (label[0] == '-') label = "\xE2\x88\x92" + label.substr(1);
     TextCentred(cr, label.c_str(), m.x, 394.5, 6.2, c);
   }
   TextCentred(cr, "GR", 162.5, 401.0, 8.0, kInk, -kPi / 2.0);
@@ -247,8 +243,7 @@ cairo_surface_t* RenderPanel(Rgb logoColor)
 
   const double knobX = 85.5;
   // shadows first: the knobs sit over them
-  for (double cy : {51.5, 140.5, 232.5, 322.5, 478.5})
-    KnobShadow(cr, knobX, cy, 32.0);
+  for (double cy : {51.5, 140.5, 232.5, 322.5, 478.5}) KnobShadow(cr, knobX, cy, 32.0);
   KnobShadow(cr, 41.0, 560.0, 25.0);
   KnobShadow(cr, 130.0, 560.0, 25.0);
 
@@ -280,7 +275,10 @@ cairo_surface_t* RenderPanel(Rgb logoColor)
   Disc(cr, 130.0, 529.5, 1.8, kInk);
   TextCentred(cr, "O", 141.0, 529.5, 9.5, kInk);
   for (double cx : {41.0, 130.0}) {
-    TextCentred(cr, "\xE2\x88\x92" "24", cx - 21.0, 585.5, 8.0, kInk);
+    TextCentred(cr,
+                "\xE2\x88\x92"
+                "24",
+                cx - 21.0, 585.5, 8.0, kInk);
     TextCentred(cr, "+24", cx + 21.0, 585.5, 8.0, kInk);
   }
   cairo_destroy(cr);
@@ -345,8 +343,7 @@ void DrawKnob(cairo_t* cr, double cx, double cy, double radius, double angleDeg)
 
   // the cap: black with a soft sheen towards the light
   const double rCap = rInner - radius * 0.045;
-  cairo_pattern_t* cap =
-      cairo_pattern_create_radial(-rCap * 0.35, -rCap * 0.45, rCap * 0.05, 0, 0, rCap * 1.05);
+  cairo_pattern_t* cap = cairo_pattern_create_radial(-rCap * 0.35, -rCap * 0.45, rCap * 0.05, 0, 0, rCap * 1.05);
   cairo_pattern_add_color_stop_rgb(cap, 0.0, 0.22, 0.22, 0.23);
   cairo_pattern_add_color_stop_rgb(cap, 0.55, 0.08, 0.08, 0.085);
   cairo_pattern_add_color_stop_rgb(cap, 1.0, 0.02, 0.02, 0.02);
@@ -545,8 +542,7 @@ bool WritePngRgba(cairo_surface_t* s, const std::string& path)
     }
   }
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
-    return false;
+  if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   volatile bool ok = png && info;  // volatile: it lives across the setjmp
@@ -556,8 +552,7 @@ bool WritePngRgba(cairo_surface_t* s, const std::string& path)
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-      png_write_row(png, &rows[static_cast<size_t>(y) * w * 4]);
+    for (int y = 0; y < h; ++y) png_write_row(png, &rows[static_cast<size_t>(y) * w * 4]);
     png_write_end(png, info);
   } else {
     ok = false;
@@ -609,8 +604,7 @@ int main(int argc, char** argv)
   ok = Write(lamp, out, "BY@2x.png") && ok;
   ok = Write(over, out, "OVER@2x.png") && ok;
 
-  for (cairo_surface_t* s : {panel, panelRed, bigKnob, smallKnob, needle, lamp, over})
-    cairo_surface_destroy(s);
+  for (cairo_surface_t* s : {panel, panelRed, bigKnob, smallKnob, needle, lamp, over}) cairo_surface_destroy(s);
   cairo_font_face_destroy(gFont);
   FT_Done_Face(face);
   FT_Done_FreeType(ft);

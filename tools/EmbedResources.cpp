@@ -16,8 +16,7 @@ namespace {
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
+  if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }
@@ -27,8 +26,7 @@ std::string Quoted(const std::string& text)
 {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '"' || c == '\\')
-      out += '\\';
+    if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
   return out + "\"";
@@ -37,8 +35,7 @@ std::string Quoted(const std::string& text)
 void WriteBytes(std::ostringstream& out, const std::vector<unsigned char>& bytes)
 {
   constexpr size_t kBytesPerLine = 32;
-  if (bytes.empty())
-    out << "    \"\"\n";
+  if (bytes.empty()) out << "    \"\"\n";
   for (size_t i = 0; i < bytes.size(); i += kBytesPerLine) {
     out << "    \"";
     for (size_t j = i; j < bytes.size() && j < i + kBytesPerLine; ++j) {
@@ -80,8 +77,8 @@ int main(int argc, char** argv)
   }
   out << "constexpr iplug::igraphics::ResourceEntry kEntries[] = {\n";
   for (int i = 0; i < count; ++i)
-    out << "    {" << Quoted(argv[2 + 3 * i]) << ", " << Quoted(argv[2 + 3 * i + 1])
-        << ", kBytes" << i << ", kSize" << i << "},\n";
+    out << "    {" << Quoted(argv[2 + 3 * i]) << ", " << Quoted(argv[2 + 3 * i + 1]) << ", kBytes" << i << ", kSize"
+        << i << "},\n";
   out << "};\n\n"
          "constexpr iplug::igraphics::ResourceTable kTable = {kEntries, "
       << count
@@ -96,8 +93,7 @@ int main(int argc, char** argv)
     std::ifstream old(outPath, std::ios::binary);
     if (old) {
       const std::string oldText((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-      if (oldText == text)
-        return 0;
+      if (oldText == text) return 0;
     }
   }
   std::ofstream file(outPath, std::ios::binary | std::ios::trunc);

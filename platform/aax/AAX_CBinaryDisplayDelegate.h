@@ -11,7 +11,7 @@ template <typename T>
 class AAX_CBinaryDisplayDelegate : public AAX_IDisplayDelegate<T> {
 public:
   AAX_CBinaryDisplayDelegate(const char* offText, const char* onText)
-      : mOffText(offText ? offText : ""), mOnText(onText ? onText : "")
+    : mOffText(offText ? offText : ""), mOnText(onText ? onText : "")
   {
   }
 

@@ -1,9 +1,6 @@
 #include "platform/aax/AAX_CEffectGUI.h"
 
-AAX_CEffectGUI::~AAX_CEffectGUI()
-{
-  Uninitialize();
-}
+AAX_CEffectGUI::~AAX_CEffectGUI() { Uninitialize(); }
 
 AAX_Result AAX_CEffectGUI::QueryInterface(AAX_CInterfaceID interfaceID, void** object)
 {

@@ -44,10 +44,7 @@ size_t ReadableSize(const AAX_SPlugInChunk& chunk, uint32_t capacity)
 
 AAX_CEffectParameters::AAX_CEffectParameters() = default;
 
-AAX_CEffectParameters::~AAX_CEffectParameters()
-{
-  UninitializeNow();
-}
+AAX_CEffectParameters::~AAX_CEffectParameters() { UninitializeNow(); }
 
 AAX_CEffectParameters* AAX_CEffectParameters::FromPrivateData(const void* privateData)
 {
@@ -82,10 +79,7 @@ AAX_Result AAX_CEffectParameters::Initialize(AAX_IController* controller, AAX_IA
   return result;
 }
 
-AAX_Result AAX_CEffectParameters::Uninitialize()
-{
-  return UninitializeNow();
-}
+AAX_Result AAX_CEffectParameters::Uninitialize() { return UninitializeNow(); }
 
 AAX_Result AAX_CEffectParameters::UninitializeNow()
 {
@@ -163,8 +157,7 @@ AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID paramet
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID parameterID,
-                                                                     double* normalizedValue)
+AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID parameterID, double* normalizedValue)
 {
   const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
   if (!parameter) return AAX_ERROR_INVALID_PARAMETER_ID;
@@ -235,9 +228,8 @@ AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID param
     const AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
     if (!parameter) return AAX_Result{AAX_ERROR_INVALID_PARAMETER_ID};
     if (!text || !normalizedValue) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
-    return parameter->GetNormalizedFromString(text, normalizedValue)
-               ? AAX_Result{AAX_SUCCESS}
-               : AAX_Result{AAX_ERROR_INVALID_STRING_CONVERSION};
+    return parameter->GetNormalizedFromString(text, normalizedValue) ? AAX_Result{AAX_SUCCESS}
+                                                                     : AAX_Result{AAX_ERROR_INVALID_STRING_CONVERSION};
   });
 }
 
@@ -355,8 +347,7 @@ AAX_Result AAX_CEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugI
   });
 }
 
-AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, uint32_t capacity,
-                                                     int32_t* isEqual)
+AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, uint32_t capacity, int32_t* isEqual)
 {
   return Guarded([&] {
     if (!chunk || !isEqual) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};

@@ -46,22 +46,18 @@ public:
   AAX_Result GetParameterIsAutomatable(AAX_CParamID parameterID, int32_t* automatable) override;
   AAX_Result GetParameterDefaultNormalizedValue(AAX_CParamID parameterID, double* normalizedValue) override;
   AAX_Result GetParameterNormalizedValue(AAX_CParamID parameterID, double* normalizedValue) override;
-  AAX_Result GetParameterValueFromNormalized(AAX_CParamID parameterID, double normalizedValue,
-                                             double* value) override;
-  AAX_Result GetParameterNormalizedFromValue(AAX_CParamID parameterID, double value,
-                                             double* normalizedValue) override;
+  AAX_Result GetParameterValueFromNormalized(AAX_CParamID parameterID, double normalizedValue, double* value) override;
+  AAX_Result GetParameterNormalizedFromValue(AAX_CParamID parameterID, double value, double* normalizedValue) override;
   AAX_Result GetParameterValueString(AAX_CParamID parameterID, int32_t maxLength, char* text,
                                      int32_t capacity) override;
   AAX_Result GetParameterStringFromValue(AAX_CParamID parameterID, double normalizedValue, int32_t maxLength,
                                          char* text, int32_t capacity) override;
-  AAX_Result GetParameterValueFromString(AAX_CParamID parameterID, const char* text,
-                                         double* normalizedValue) override;
+  AAX_Result GetParameterValueFromString(AAX_CParamID parameterID, const char* text, double* normalizedValue) override;
 
   // host thread; the host parameter update: the parameter takes the value (unknown identifier:
   // AAX_ERROR_INVALID_PARAMETER_ID, nothing else happens), HostParameterUpdated follows it, then one change is
   // counted.
-  AAX_Result UpdateParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue,
-                                            int32_t source) override;
+  AAX_Result UpdateParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue, int32_t source) override;
   // host or editor thread; the set path (AAX_IParameter::SetNormalizedValue). Without an automation delegate, or
   // for a parameter that is not automatable, it applies the value through UpdateParameterNormalizedValue.
   AAX_Result SetParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue) override;
@@ -85,7 +81,6 @@ protected:
   virtual bool WriteActiveChunk(std::vector<uint8_t>& bytes) const;
 
 public:
-
   // host thread; writes this instance's AAX_IEffectParameters address at the start of the block (when it has
   // room for a pointer) and zeroes the rest. See FromPrivateData.
   AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t sizeBytes) override;

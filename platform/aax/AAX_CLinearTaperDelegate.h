@@ -19,7 +19,7 @@ class AAX_CLinearTaperDelegate : public AAX_ITaperDelegate<T> {
 public:
   // minimum and maximum may come in either order
   AAX_CLinearTaperDelegate(T minimum, T maximum)
-      : mMinimum(minimum < maximum ? minimum : maximum), mMaximum(minimum < maximum ? maximum : minimum)
+    : mMinimum(minimum < maximum ? minimum : maximum), mMaximum(minimum < maximum ? maximum : minimum)
   {
   }
 

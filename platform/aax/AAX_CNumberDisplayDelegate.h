@@ -4,8 +4,8 @@
 // is then cut.
 
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "platform/aax/AAX_IDisplayDelegate.h"
@@ -30,9 +30,8 @@ public:
   {
     if (!text) return false;
     std::string number = Format(value, Precision);
-    for (int32_t precision = Precision - 1; maxNumChars >= 1 && precision >= 0 &&
-                                            number.size() > static_cast<size_t>(maxNumChars);
-         --precision) {
+    for (int32_t precision = Precision - 1;
+         maxNumChars >= 1 && precision >= 0 && number.size() > static_cast<size_t>(maxNumChars); --precision) {
       number = Format(value, precision);
     }
     *text = AAX::LimitLength(number + std::string(static_cast<size_t>(SpaceAfter), ' '), maxNumChars);

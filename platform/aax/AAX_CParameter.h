@@ -20,13 +20,9 @@ public:
   // constrained by the taper.
   AAX_CParameter(const char* identifier, const char* name, T defaultValue, const AAX_ITaperDelegate<T>& taper,
                  const AAX_IDisplayDelegate<T>& display, bool automatable)
-      : mIdentifier(identifier ? identifier : ""),
-        mName(name ? name : ""),
-        mDefaultValue(defaultValue),
-        mTaper(taper.Clone()),
-        mDisplay(display.Clone()),
-        mAutomatable(automatable),
-        mValue(mTaper->ConstrainRealValue(defaultValue))
+    : mIdentifier(identifier ? identifier : ""), mName(name ? name : ""), mDefaultValue(defaultValue),
+      mTaper(taper.Clone()), mDisplay(display.Clone()), mAutomatable(automatable),
+      mValue(mTaper->ConstrainRealValue(defaultValue))
   {
   }
   AAX_CParameter(const AAX_CParameter&) = delete;

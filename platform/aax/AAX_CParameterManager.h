@@ -20,7 +20,10 @@ public:
   // AAX_ERROR_DUPLICATE_ID when a parameter with the same identifier exists (the new one is then deleted).
   // The new parameter takes the manager's automation delegate.
   AAX_Result AddParameter(std::unique_ptr<AAX_IParameter> parameter);
-  AAX_Result AddParameter(AAX_IParameter* parameter) { return AddParameter(std::unique_ptr<AAX_IParameter>(parameter)); }
+  AAX_Result AddParameter(AAX_IParameter* parameter)
+  {
+    return AddParameter(std::unique_ptr<AAX_IParameter>(parameter));
+  }
   AAX_Result RemoveParameterByID(const char* identifier);
   void RemoveAllParameters();
 

@@ -12,11 +12,11 @@ template <typename T>
 class AAX_CUnitDisplayDelegateDecorator : public AAX_IDisplayDelegate<T> {
 public:
   AAX_CUnitDisplayDelegateDecorator(const AAX_IDisplayDelegate<T>& inner, const char* unit)
-      : mInner(inner.Clone()), mUnit(unit ? unit : "")
+    : mInner(inner.Clone()), mUnit(unit ? unit : "")
   {
   }
   AAX_CUnitDisplayDelegateDecorator(const AAX_CUnitDisplayDelegateDecorator& other)
-      : mInner(other.mInner->Clone()), mUnit(other.mUnit)
+    : mInner(other.mInner->Clone()), mUnit(other.mUnit)
   {
   }
   AAX_CUnitDisplayDelegateDecorator& operator=(const AAX_CUnitDisplayDelegateDecorator&) = delete;

@@ -41,7 +41,7 @@ class AAX_IHostPropertyMap;
 
 // A create procedure, registered under a procedure id (AAX_EProcID). It returns a new object with no reference
 // taken yet, or null when none could be made; the caller adds the first reference (QueryInterface does).
-using AAX_CreateObjectProc = IACFUnknown* (AAX_CALLBACK*)();
+using AAX_CreateObjectProc = IACFUnknown*(AAX_CALLBACK*)();
 
 // The render callback of an algorithm setup.
 //
@@ -60,7 +60,7 @@ using AAX_CreateObjectProc = IACFUnknown* (AAX_CALLBACK*)();
 //                                        AAX_IEffectParameters::ResetFieldData: for a plug-in built on
 //                                        AAX_CEffectParameters the address of its AAX_IEffectParameters interface
 // Slots of indices that no field uses hold null. The pointers stay valid for the call only.
-using AAX_CProcessProc = void (AAX_CALLBACK*)(void* const* const* records, int32_t numRecords);
+using AAX_CProcessProc = void(AAX_CALLBACK*)(void* const* const* records, int32_t numRecords);
 
 // Assertion and trace reports. The module holds it from ACFStartup to ACFShutdown.
 class AAX_IHostServices : public IACFUnknown {

@@ -25,7 +25,6 @@ std::string FormatInteger(int64_t value)
   return std::string(text, result.ptr);
 }
 
-
 std::string LimitLength(std::string text, int32_t maxNumChars)
 {
   if (maxNumChars >= 1 && text.size() > static_cast<size_t>(maxNumChars)) text.resize(static_cast<size_t>(maxNumChars));

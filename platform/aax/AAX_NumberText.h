@@ -14,7 +14,6 @@ namespace AAX {
 std::string FormatFixed(double value, int precision);
 std::string FormatInteger(int64_t value);
 
-
 // text cut to at most maxNumChars characters; maxNumChars < 1 means no limit.
 std::string LimitLength(std::string text, int32_t maxNumChars);
 

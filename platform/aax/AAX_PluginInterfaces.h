@@ -47,8 +47,8 @@ public:
   // no limit).
   virtual AAX_Result GetParameterValueString(AAX_CParamID parameterID, int32_t maxLength, char* text,
                                              int32_t capacity) = 0;
-  virtual AAX_Result GetParameterStringFromValue(AAX_CParamID parameterID, double normalizedValue,
-                                                 int32_t maxLength, char* text, int32_t capacity) = 0;
+  virtual AAX_Result GetParameterStringFromValue(AAX_CParamID parameterID, double normalizedValue, int32_t maxLength,
+                                                 char* text, int32_t capacity) = 0;
   // The normalised value for a value text; AAX_ERROR_INVALID_STRING_CONVERSION when the text names none.
   virtual AAX_Result GetParameterValueFromString(AAX_CParamID parameterID, const char* text,
                                                  double* normalizedValue) = 0;
@@ -127,6 +127,6 @@ using ACFCanUnloadNowProc = AAX_Result (*)();
 }
 
 constexpr const char* AAX_kEntryPointNames[] = {
-    "ACFStartup",         "ACFShutdown",        "ACFRegisterPlugin", "ACFRegisterComponent",
-    "ACFGetClassFactory", "ACFGetSDKVersion",   "ACFCanUnloadNow",
+    "ACFStartup",         "ACFShutdown",      "ACFRegisterPlugin", "ACFRegisterComponent",
+    "ACFGetClassFactory", "ACFGetSDKVersion", "ACFCanUnloadNow",
 };

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr const char* kCaught = "AAXRegisterPlugin exception caught: %s";
-}
+}  // namespace
 
 AAX_Result AAX_RegisterPlugin(AAX_IHostCollection* hostCollection, AAX_DescribeFunction describe) noexcept
 {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-using AAX_Result = int32_t;          // 0 is success; see AAX_Errors.h
-using AAX_CTypeID = uint32_t;        // a four-character code
-using AAX_CParamID = const char*;    // a parameter identifier: NUL-terminated text
+using AAX_Result = int32_t;        // 0 is success; see AAX_Errors.h
+using AAX_CTypeID = uint32_t;      // a four-character code
+using AAX_CParamID = const char*;  // a parameter identifier: NUL-terminated text
 using AAX_CPropertyValue = int32_t;
-using AAX_CFieldIndex = int32_t;     // the index of a context field (a slot of the context record)
-using AAX_CInterfaceID = uint32_t;   // a four-character code naming an interface, for QueryInterface
+using AAX_CFieldIndex = int32_t;    // the index of a context field (a slot of the context record)
+using AAX_CInterfaceID = uint32_t;  // a four-character code naming an interface, for QueryInterface
 
 // The version of this protocol that ACFGetSDKVersion reports: major in the upper 32 bits, minor in the lower.
 // A host accepts a module whose major version equals its own.
@@ -74,17 +74,17 @@ enum AAX_EProperty : int32_t {
 
 // The context fields of the framework's render record, by field index.
 enum AAX_EFieldIndex : AAX_CFieldIndex {
-  AAX_kFieldIndex_AudioInputs = 0,    // float* const*: one pointer per input channel
-  AAX_kFieldIndex_AudioOutputs = 1,   // float* const*: one pointer per output channel
-  AAX_kFieldIndex_BufferLength = 2,   // int32_t*: frames in this block
-  AAX_kFieldIndex_Bypass = 3,         // int32_t*: nonzero while the host bypasses the instance
+  AAX_kFieldIndex_AudioInputs = 0,   // float* const*: one pointer per input channel
+  AAX_kFieldIndex_AudioOutputs = 1,  // float* const*: one pointer per output channel
+  AAX_kFieldIndex_BufferLength = 2,  // int32_t*: frames in this block
+  AAX_kFieldIndex_Bypass = 3,        // int32_t*: nonzero while the host bypasses the instance
   AAX_kFieldIndex_InputMIDINode = 4,
   AAX_kFieldIndex_OutputMIDINode = 5,
   AAX_kFieldIndex_GlobalMIDINode = 6,
   AAX_kFieldIndex_TransportNode = 7,
   AAX_kFieldIndex_FirstAdditionalMIDINode = 8,  // 8 .. 22
   AAX_kFieldIndex_LastAdditionalMIDINode = 22,
-  AAX_kFieldIndex_PrivateData = 23,   // the instance's private data: the effect-parameters address
+  AAX_kFieldIndex_PrivateData = 23,  // the instance's private data: the effect-parameters address
   AAX_kFieldIndex_Meters = 24,
   AAX_kFieldIndex_FrameworkData = 25,
   AAX_kNumFieldIndices = 26,

@@ -6,7 +6,7 @@
 
 namespace {
 std::atomic<AAX_IHostServices*> gHostServices{nullptr};
-}
+}  // namespace
 
 void AAX_VHostServices::Set(AAX_IHostServices* hostServices)
 {
@@ -15,13 +15,9 @@ void AAX_VHostServices::Set(AAX_IHostServices* hostServices)
   if (previous) previous->Release();
 }
 
-bool AAX_VHostServices::IsSet()
-{
-  return gHostServices.load(std::memory_order_acquire) != nullptr;
-}
+bool AAX_VHostServices::IsSet() { return gHostServices.load(std::memory_order_acquire) != nullptr; }
 
-AAX_Result AAX_VHostServices::HandleAssertFailure(const char* file, int32_t line, const char* condition,
-                                                  int32_t flags)
+AAX_Result AAX_VHostServices::HandleAssertFailure(const char* file, int32_t line, const char* condition, int32_t flags)
 {
   AAX_IHostServices* services = gHostServices.load(std::memory_order_acquire);
   if (!services) return AAX_SUCCESS;

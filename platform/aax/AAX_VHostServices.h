@@ -19,9 +19,9 @@ public:
 };
 
 // Reports a failed condition to the host's assertion service and carries on.
-#define AAX_ASSERT(condition)                                                                \
-  do {                                                                                       \
-    if (!(condition)) {                                                                      \
+#define AAX_ASSERT(condition)                                                                       \
+  do {                                                                                              \
+    if (!(condition)) {                                                                             \
       AAX_VHostServices::HandleAssertFailure(__FILE__, __LINE__, #condition, AAX_eAssertFlags_Log); \
-    }                                                                                        \
+    }                                                                                               \
   } while (false)

@@ -62,7 +62,4 @@ AAX_EXPORT AAX_Result ACFGetSDKVersion(uint64_t* version)
 }
 
 // any thread
-AAX_EXPORT AAX_Result ACFCanUnloadNow()
-{
-  return CACFUnknown::NumLiveObjects() > 0 ? 1 : AAX_SUCCESS;
-}
+AAX_EXPORT AAX_Result ACFCanUnloadNow() { return CACFUnknown::NumLiveObjects() > 0 ? 1 : AAX_SUCCESS; }

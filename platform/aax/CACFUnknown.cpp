@@ -2,27 +2,15 @@
 
 namespace {
 std::atomic<int32_t> gLiveObjects{0};
-}
+}  // namespace
 
-CACFUnknown::CACFUnknown()
-{
-  gLiveObjects.fetch_add(1, std::memory_order_relaxed);
-}
+CACFUnknown::CACFUnknown() { gLiveObjects.fetch_add(1, std::memory_order_relaxed); }
 
-CACFUnknown::~CACFUnknown()
-{
-  gLiveObjects.fetch_sub(1, std::memory_order_release);
-}
+CACFUnknown::~CACFUnknown() { gLiveObjects.fetch_sub(1, std::memory_order_release); }
 
-int32_t CACFUnknown::NumLiveObjects()
-{
-  return gLiveObjects.load(std::memory_order_acquire);
-}
+int32_t CACFUnknown::NumLiveObjects() { return gLiveObjects.load(std::memory_order_acquire); }
 
-uint32_t CACFUnknown::InternalAddRef()
-{
-  return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+uint32_t CACFUnknown::InternalAddRef() { return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 uint32_t CACFUnknown::InternalRelease()
 {

@@ -14,11 +14,9 @@ constexpr IRECT kMinimumBubbleContent{0.f, 0.f, 50.f, 20.f};
 
 void ShowBubble(IControl* caller, EDirection direction)
 {
-  if (!caller || !caller->GetUI())
-    return;
+  if (!caller || !caller->GetUI()) return;
   const IParam* param = caller->GetParam();
-  if (!param)
-    return;
+  if (!param) return;
   const std::string text = param->GetDisplay(true);  // "6.0 dB", "0.15 kHz"
   const IRECT& r = caller->GetRECT();
   if (direction == EDirection::Vertical)

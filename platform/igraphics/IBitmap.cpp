@@ -16,15 +16,13 @@ IBitmap::IBitmap(std::shared_ptr<const APIBitmap> image, int nFrames, bool frame
 
 int IBitmap::FW() const
 {
-  if (N() == 0)
-    return 0;
+  if (N() == 0) return 0;
   return mFramesAreHorizontal ? mW / mN : mW;
 }
 
 int IBitmap::FH() const
 {
-  if (N() == 0)
-    return 0;
+  if (N() == 0) return 0;
   return mFramesAreHorizontal ? mH : mH / mN;
 }
 

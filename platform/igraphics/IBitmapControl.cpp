@@ -35,17 +35,15 @@ int IBitmapControl::FrameForValue(double normalizedValue, int nFrames)
 
 void IBitmapControl::Draw(IGraphics& g)
 {
-  if (!mBitmap.IsValid())
-    return;
+  if (!mBitmap.IsValid()) return;
   g.DrawBitmapFrame(mBitmap, mRECT, GetFrame(), &mBlend);
 }
 
 void IBitmapControl::OnRescale()
 {
-  if (!GetUI() || mBitmap.GetResourceName().empty())
-    return;
-  mBitmap = GetUI()->LoadBitmap(mBitmap.GetResourceName().c_str(), mBitmap.NRequested(),
-                                mBitmap.GetFramesAreHorizontal());
+  if (!GetUI() || mBitmap.GetResourceName().empty()) return;
+  mBitmap =
+      GetUI()->LoadBitmap(mBitmap.GetResourceName().c_str(), mBitmap.NRequested(), mBitmap.GetFramesAreHorizontal());
   SetDirty(false);
 }
 

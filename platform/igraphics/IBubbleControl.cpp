@@ -16,8 +16,7 @@ void IBubbleControl::ShowBubble(IControl* caller, float x, float y, const std::s
                                 const IRECT& minimumContentBounds, bool held)
 {
   const double now = GetUI() ? GetUI()->ClockMs() : 0.0;
-  if (!IsShowing())
-    mLastMs = now;  // the fade-in counts from now
+  if (!IsShowing()) mLastMs = now;  // the fade-in counts from now
   mCaller = caller;
   mAnchorX = x;
   mAnchorY = y;
@@ -33,8 +32,7 @@ void IBubbleControl::ShowBubble(IControl* caller, float x, float y, const std::s
 
 void IBubbleControl::ReleaseBubble()
 {
-  if (!mActive)
-    return;
+  if (!mActive) return;
   mHeld = false;
   mHideAtMs = GetUI() ? GetUI()->ClockMs() : 0.0;
 }
@@ -42,8 +40,7 @@ void IBubbleControl::ReleaseBubble()
 void IBubbleControl::Layout()
 {
   IRECT textBox;
-  if (GetUI())
-    textBox = GetUI()->MeasureText(mText, mStr.c_str());
+  if (GetUI()) textBox = GetUI()->MeasureText(mText, mStr.c_str());
   const float w = std::max(mMinimumContentBounds.W(), textBox.W() + 2.f * kTextPadding);
   const float h = std::max(mMinimumContentBounds.H(), textBox.H() + 2.f * kTextPadding);
   const float editorW = GetUI() ? static_cast<float>(GetUI()->Width()) : w;
@@ -53,8 +50,7 @@ void IBubbleControl::Layout()
   if (mDirection == EDirection::Vertical) {
     box = {mAnchorX - w / 2.f, mAnchorY - kArrowSize - h, mAnchorX + w / 2.f, mAnchorY - kArrowSize};
     mFlipped = box.T < 0.f;
-    if (mFlipped)
-      box = box.GetTranslated(0.f, h + 2.f * kArrowSize);
+    if (mFlipped) box = box.GetTranslated(0.f, h + 2.f * kArrowSize);
     // keep the box inside the editor's width; the pointer still meets the anchor
     if (box.L < 0.f)
       box = box.GetTranslated(-box.L, 0.f);
@@ -63,8 +59,7 @@ void IBubbleControl::Layout()
   } else {
     box = {mAnchorX + kArrowSize, mAnchorY - h / 2.f, mAnchorX + kArrowSize + w, mAnchorY + h / 2.f};
     mFlipped = box.R > editorW;
-    if (mFlipped)
-      box = box.GetTranslated(-(w + 2.f * kArrowSize), 0.f);
+    if (mFlipped) box = box.GetTranslated(-(w + 2.f * kArrowSize), 0.f);
     if (box.T < 0.f)
       box = box.GetTranslated(0.f, -box.T);
     else if (box.B > editorH)
@@ -83,23 +78,20 @@ bool IBubbleControl::Animate(double nowMs)
   }
   const double dt = std::max(nowMs - mLastMs, 0.0);
   mLastMs = nowMs;
-  if (!mHeld && nowMs >= mHideAtMs)
-    mActive = false;
+  if (!mHeld && nowMs >= mHideAtMs) mActive = false;
   const float before = mOpacity;
   if (mActive)
     mOpacity = static_cast<float>(std::min(1.0, mOpacity + dt / kFadeInMs));
   else
     mOpacity = static_cast<float>(std::max(0.0, mOpacity - dt / kFadeOutMs));
-  if (mOpacity == before)
-    return false;
+  if (mOpacity == before) return false;
   SetDirty(false);
   return true;
 }
 
 void IBubbleControl::Draw(IGraphics& g)
 {
-  if (mOpacity <= 0.f)
-    return;
+  if (mOpacity <= 0.f) return;
   const IRECT& box = mBubbleBounds;
   // the pointer's base lies on the box edge that faces the anchor
   float bx1, by1, bx2, by2;
@@ -107,12 +99,14 @@ void IBubbleControl::Draw(IGraphics& g)
   if (mDirection == EDirection::Vertical) {
     const float edge = mFlipped ? box.T : box.B;
     const float x = std::clamp(mAnchorX, box.L + mRoundness + kHalfBase, box.R - mRoundness - kHalfBase);
-    bx1 = x - kHalfBase; bx2 = x + kHalfBase;
+    bx1 = x - kHalfBase;
+    bx2 = x + kHalfBase;
     by1 = by2 = edge;
   } else {
     const float edge = mFlipped ? box.R : box.L;
     const float y = std::clamp(mAnchorY, box.T + mRoundness + kHalfBase, box.B - mRoundness - kHalfBase);
-    by1 = y - kHalfBase; by2 = y + kHalfBase;
+    by1 = y - kHalfBase;
+    by2 = y + kHalfBase;
     bx1 = bx2 = edge;
   }
   // drawn as one layer, so that the fade does not show where the parts overlap

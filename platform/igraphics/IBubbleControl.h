@@ -14,7 +14,7 @@ namespace iplug::igraphics {
 
 class IBubbleControl : public IControl {
 public:
-  static constexpr float kArrowSize = 6.f;   // points from the anchor to the box
+  static constexpr float kArrowSize = 6.f;  // points from the anchor to the box
   static constexpr float kTextPadding = 5.f;
   static constexpr double kFadeInMs = 100.0;
   static constexpr double kFadeOutMs = 250.0;
@@ -25,7 +25,12 @@ public:
 
   // editor thread
   void Draw(IGraphics& g) override;
-  bool IsHit(float x, float y) const override { (void)x; (void)y; return false; }
+  bool IsHit(float x, float y) const override
+  {
+    (void)x;
+    (void)y;
+    return false;
+  }
 
   // editor thread; held: the caller keeps the pointer pressed, so the bubble stays until ReleaseBubble
   void ShowBubble(IControl* caller, float x, float y, const std::string& text, EDirection direction,

@@ -17,7 +17,9 @@ IControl::~IControl() = default;
 
 void IControl::OnMouseOver(float x, float y, const IMouseMod& mod)
 {
-  (void)x; (void)y; (void)mod;
+  (void)x;
+  (void)y;
+  (void)mod;
   mMouseIsOver = true;
 }
 
@@ -25,8 +27,7 @@ void IControl::OnMouseOut() { mMouseIsOver = false; }
 
 void IControl::SetValue(double normalizedValue)
 {
-  if (std::isnan(normalizedValue))
-    return;
+  if (std::isnan(normalizedValue)) return;
   mValue = std::clamp(normalizedValue, 0.0, 1.0);
 }
 
@@ -34,8 +35,7 @@ void IControl::SetValueFromDelegate(double normalizedValue)
 {
   const double before = mValue;
   SetValue(normalizedValue);
-  if (mValue != before)
-    SetDirty(false);
+  if (mValue != before) SetDirty(false);
 }
 
 void IControl::SetValueFromUserInput(double normalizedValue)
@@ -47,15 +47,12 @@ void IControl::SetValueFromUserInput(double normalizedValue)
 void IControl::SetDirty(bool triggerAction)
 {
   mDirty = true;
-  if (!triggerAction)
-    return;
+  if (!triggerAction) return;
   if (mParamIdx > kNoParameter && mDelegate) {
     mDelegate->SendParameterValueFromUI(mParamIdx, mValue);
-    if (mGraphics)
-      mGraphics->UpdatePeers(this);
+    if (mGraphics) mGraphics->UpdatePeers(this);
   }
-  if (mActionFunc)
-    mActionFunc(this);
+  if (mActionFunc) mActionFunc(this);
 }
 
 const IParam* IControl::GetParam() const
@@ -65,8 +62,7 @@ const IParam* IControl::GetParam() const
 
 void IControl::Hide(bool hide)
 {
-  if (mHide == hide)
-    return;
+  if (mHide == hide) return;
   mHide = hide;
   mDirty = true;
 }

@@ -27,16 +27,41 @@ public:
   virtual void Draw(IGraphics& g) = 0;
 
   // editor thread; pointer events in points. A press that reaches a control captures the pointer until release.
-  virtual void OnMouseDown(float x, float y, const IMouseMod& mod) { (void)x; (void)y; (void)mod; }
-  virtual void OnMouseUp(float x, float y, const IMouseMod& mod) { (void)x; (void)y; (void)mod; }
+  virtual void OnMouseDown(float x, float y, const IMouseMod& mod)
+  {
+    (void)x;
+    (void)y;
+    (void)mod;
+  }
+  virtual void OnMouseUp(float x, float y, const IMouseMod& mod)
+  {
+    (void)x;
+    (void)y;
+    (void)mod;
+  }
   virtual void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
   {
-    (void)x; (void)y; (void)dX; (void)dY; (void)mod;
+    (void)x;
+    (void)y;
+    (void)dX;
+    (void)dY;
+    (void)mod;
   }
   // The second press of a double-click. Nothing by default: no control opens a value prompt.
-  virtual void OnMouseDblClick(float x, float y, const IMouseMod& mod) { (void)x; (void)y; (void)mod; }
+  virtual void OnMouseDblClick(float x, float y, const IMouseMod& mod)
+  {
+    (void)x;
+    (void)y;
+    (void)mod;
+  }
   // d: wheel notches, upwards positive
-  virtual void OnMouseWheel(float x, float y, const IMouseMod& mod, float d) { (void)x; (void)y; (void)mod; (void)d; }
+  virtual void OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
+  {
+    (void)x;
+    (void)y;
+    (void)mod;
+    (void)d;
+  }
   virtual void OnMouseOver(float x, float y, const IMouseMod& mod);
   virtual void OnMouseOut();
   // editor thread; after the control joined a graphics object

@@ -13,8 +13,7 @@ ICornerResizerControl::ICornerResizerControl(float size, const IColor& color, co
 void ICornerResizerControl::OnRescale()
 {
   IGraphics* g = GetUI();
-  if (!g)
-    return;
+  if (!g) return;
   const float side = mSize / g->GetDrawScale();
   const float w = static_cast<float>(g->Width());
   const float h = static_cast<float>(g->Height());
@@ -24,8 +23,7 @@ void ICornerResizerControl::OnRescale()
 
 const IColor& ICornerResizerControl::GetCurrentColor() const
 {
-  if (mDragging)
-    return mDragColor;
+  if (mDragging) return mDragColor;
   return mMouseIsOver ? mMouseOverColor : mColor;
 }
 
@@ -55,8 +53,7 @@ void ICornerResizerControl::OnMouseOut()
 
 void ICornerResizerControl::SetDragging(bool dragging)
 {
-  if (mDragging == dragging)
-    return;
+  if (mDragging == dragging) return;
   mDragging = dragging;
   SetDirty(false);
 }

@@ -17,8 +17,7 @@ int ReadField(const IByteChunk& chunk, T& value, int pos)
 {
   static_assert(sizeof(T) == 4);
   value = T(0);
-  if (pos < 0 || static_cast<int64_t>(pos) + 4 > chunk.Size())
-    return -1;
+  if (pos < 0 || static_cast<int64_t>(pos) + 4 > chunk.Size()) return -1;
   return chunk.Get(&value, pos);
 }
 
@@ -28,19 +27,16 @@ IGEditorDelegate::IGEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
 
 IGEditorDelegate::~IGEditorDelegate()
 {
-  if (mGraphics)
-    mGraphics->CloseWindow();
+  if (mGraphics) mGraphics->CloseWindow();
   mGraphics.reset();
 }
 
 void* IGEditorDelegate::OpenWindow(void* pParent)
 {
   if (!mGraphics) {
-    if (!mMakeGraphicsFunc)
-      return nullptr;  // a plug-in without an editor
+    if (!mMakeGraphicsFunc) return nullptr;  // a plug-in without an editor
     mGraphics.reset(mMakeGraphicsFunc());
-    if (!mGraphics)
-      return nullptr;
+    if (!mGraphics) return nullptr;
     if (GetMaxEditorWidth() > 0 && GetMaxEditorHeight() > 0)
       mGraphics->SetSizeConstraints(GetMinEditorWidth(), GetMaxEditorWidth(), GetMinEditorHeight(),
                                     GetMaxEditorHeight());
@@ -52,8 +48,7 @@ void* IGEditorDelegate::OpenWindow(void* pParent)
 
 void IGEditorDelegate::CloseWindow()
 {
-  if (!mGraphics)
-    return;
+  if (!mGraphics) return;
   mKeptWidth = mGraphics->Width();
   mKeptHeight = mGraphics->Height();
   mKeptScale = mGraphics->GetDrawScale();
@@ -63,16 +58,13 @@ void IGEditorDelegate::CloseWindow()
 
 void IGEditorDelegate::LayoutUI(IGraphics* graphics)
 {
-  if (mLayoutFunc && graphics)
-    mLayoutFunc(graphics);
+  if (mLayoutFunc && graphics) mLayoutFunc(graphics);
 }
 
 void IGEditorDelegate::SendCurrentParamValuesFromDelegate()
 {
-  if (!mGraphics)
-    return;
-  for (int i = 0; i < NParams(); ++i)
-    SendParameterValueFromDelegate(i, GetParam(i)->GetNormalized(), true);
+  if (!mGraphics) return;
+  for (int i = 0; i < NParams(); ++i) SendParameterValueFromDelegate(i, GetParam(i)->GetNormalized(), true);
 }
 
 bool IGEditorDelegate::SerializeEditorState(IByteChunk& chunk) const
@@ -113,12 +105,10 @@ int IGEditorDelegate::UnserializeEditorState(const IByteChunk& chunk, int startP
 
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
-  if (!mGraphics)
-    return;
+  if (!mGraphics) return;
   if (!normalized) {
     const IParam* param = GetParam(paramIdx);
-    if (!param)
-      return;
+    if (!param) return;
     value = param->ToNormalized(value);
   }
   mGraphics->ForControlWithParam(paramIdx, [value](IControl& c) { c.SetValueFromDelegate(value); });

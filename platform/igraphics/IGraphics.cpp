@@ -50,8 +50,7 @@ int IGraphics::RedrawTimerPeriodMs(int fps)
 void IGraphics::HideMouseCursor(bool hide, bool lock)
 {
   if (hide) {
-    if (!mCursorRecord.hidden)
-      ++mCursorRecord.hideCount;
+    if (!mCursorRecord.hidden) ++mCursorRecord.hideCount;
     mCursorRecord.hidden = true;
     if (lock) {
       mCursorLocked = true;
@@ -60,8 +59,7 @@ void IGraphics::HideMouseCursor(bool hide, bool lock)
     }
     return;
   }
-  if (!mCursorRecord.hidden)
-    return;
+  if (!mCursorRecord.hidden) return;
   mCursorRecord.hidden = false;
   if (mCursorLocked) {
     mCursorLocked = false;
@@ -109,8 +107,7 @@ void IGraphics::AttachBubbleControl(const IText& text)
 
 IControl* IGraphics::AttachControl(IControl* control, int tag, const char* group)
 {
-  if (!control)
-    return nullptr;
+  if (!control) return nullptr;
   control->SetAttachment(this, &mDelegate, tag, group);
   mControls.emplace_back(control);
   control->OnAttached();
@@ -119,13 +116,10 @@ IControl* IGraphics::AttachControl(IControl* control, int tag, const char* group
 
 bool IGraphics::LoadFont(const char* fontID, const char* fileName)
 {
-  if (!fontID || !fileName)
-    return false;
-  if (HasAPIFont(fontID))
-    return true;
+  if (!fontID || !fileName) return false;
+  if (HasAPIFont(fontID)) return true;
   const std::span<const unsigned char> bytes = FindResource(mModuleHandle, fileName, 1);
-  if (bytes.empty())
-    return false;
+  if (bytes.empty()) return false;
   return LoadAPIFont(fontID, bytes.data(), bytes.size());
 }
 
@@ -140,11 +134,9 @@ IBitmap IGraphics::LoadBitmap(const char* fileName, int nStates, bool framesAreH
     if (auto cached = mImageCache.find(key); cached != mImageCache.end())
       return IBitmap(cached->second, nStates, framesAreHorizontal, name);
     const std::span<const unsigned char> bytes = FindResource(mModuleHandle, name, scale);
-    if (bytes.empty())
-      continue;
+    if (bytes.empty()) continue;
     std::shared_ptr<const APIBitmap> image = DecodeImage(bytes.data(), bytes.size(), scale);
-    if (!image)
-      continue;  // bytes that are no image count as missing
+    if (!image) continue;  // bytes that are no image count as missing
     ++mDecodedImages;
     mImageCache.emplace(key, image);
     return IBitmap(std::move(image), nStates, framesAreHorizontal, name);
@@ -156,8 +148,7 @@ void IGraphics::ShowBubbleControl(IControl* caller, float x, float y, const char
                                   const IRECT& minimumContentBounds, int touchID)
 {
   (void)touchID;  // one pointer on this platform
-  if (!mBubbleControl)
-    return;
+  if (!mBubbleControl) return;
   const bool held = caller && caller == mMouseCapture;
   mBubbleControl->ShowBubble(caller, x, y, text ? text : "", dir, minimumContentBounds, held);
 }
@@ -171,12 +162,10 @@ IControl* IGraphics::GetControl(int idx) const
 
 IControl* IGraphics::GetMouseControl(float x, float y) const
 {
-  if (mCornerResizer && !mCornerResizer->IsHidden() && mCornerResizer->IsHit(x, y))
-    return mCornerResizer.get();
+  if (mCornerResizer && !mCornerResizer->IsHidden() && mCornerResizer->IsHit(x, y)) return mCornerResizer.get();
   for (auto it = mControls.rbegin(); it != mControls.rend(); ++it) {
     IControl* c = it->get();
-    if (!c->IsHidden() && !c->GetIgnoreMouse() && c->IsHit(x, y))
-      return c;
+    if (!c->IsHidden() && !c->GetIgnoreMouse() && c->IsHit(x, y)) return c;
   }
   return nullptr;
 }
@@ -184,23 +173,19 @@ IControl* IGraphics::GetMouseControl(float x, float y) const
 void IGraphics::ForControlWithParam(int paramIdx, const std::function<void(IControl&)>& func) const
 {
   for (const auto& c : mControls)
-    if (c->GetParamIdx() == paramIdx)
-      func(*c);
+    if (c->GetParamIdx() == paramIdx) func(*c);
 }
 
 void IGraphics::ForAllControls(const std::function<void(IControl&)>& func) const
 {
-  for (const auto& c : mControls)
-    func(*c);
+  for (const auto& c : mControls) func(*c);
 }
 
 void IGraphics::UpdatePeers(IControl* caller)
 {
-  if (!caller || caller->GetParamIdx() <= kNoParameter)
-    return;
+  if (!caller || caller->GetParamIdx() <= kNoParameter) return;
   for (const auto& c : mControls)
-    if (c.get() != caller && c->GetParamIdx() == caller->GetParamIdx())
-      c->SetValueFromDelegate(caller->GetValue());
+    if (c.get() != caller && c->GetParamIdx() == caller->GetParamIdx()) c->SetValueFromDelegate(caller->GetValue());
 }
 
 // ---- size and scale ----
@@ -215,42 +200,33 @@ void IGraphics::SetSizeConstraints(int minWidth, int maxWidth, int minHeight, in
 
 void IGraphics::Resize(int w, int h, float scale)
 {
-  if (std::isnan(scale))
-    return;
-  if (mMaxWidth > 0)
-    w = std::clamp(w, mMinWidth, mMaxWidth);
-  if (mMaxHeight > 0)
-    h = std::clamp(h, mMinHeight, mMaxHeight);
+  if (std::isnan(scale)) return;
+  if (mMaxWidth > 0) w = std::clamp(w, mMinWidth, mMaxWidth);
+  if (mMaxHeight > 0) h = std::clamp(h, mMinHeight, mMaxHeight);
   w = std::max(w, 1);
   h = std::max(h, 1);
   scale = std::clamp(scale, mMinScale, mMaxScale);
-  if (w == mWidth && h == mHeight && scale == mDrawScale)
-    return;
+  if (w == mWidth && h == mHeight && scale == mDrawScale) return;
   mWidth = w;
   mHeight = h;
   mDrawScale = scale;
   PlatformResize();
   RescaleAll();
   SetAllControlsDirty();
-  if (mLayoutOnResize)
-    mDelegate.LayoutUI(this);
+  if (mLayoutOnResize) mDelegate.LayoutUI(this);
   mDelegate.EditorResizeFromUI(mWidth, mHeight, mDrawScale);
 }
 
 void IGraphics::SetScreenScale(float scale)
 {
-  if (!std::isfinite(scale) || !(scale > 0.f) || scale == mScreenScale)
-    return;
+  if (!std::isfinite(scale) || !(scale > 0.f) || scale == mScreenScale) return;
   mScreenScale = scale;
   PlatformResize();
   RescaleAll();
   SetAllControlsDirty();
 }
 
-int IGraphics::PixelWidth() const
-{
-  return std::max(1, static_cast<int>(std::ceil(mWidth * GetTotalScale() - 1e-3f)));
-}
+int IGraphics::PixelWidth() const { return std::max(1, static_cast<int>(std::ceil(mWidth * GetTotalScale() - 1e-3f))); }
 
 int IGraphics::PixelHeight() const
 {
@@ -259,26 +235,21 @@ int IGraphics::PixelHeight() const
 
 void IGraphics::RescaleAll()
 {
-  if (mCornerResizer)
-    mCornerResizer->OnRescale();
-  for (const auto& c : mControls)
-    c->OnRescale();
+  if (mCornerResizer) mCornerResizer->OnRescale();
+  for (const auto& c : mControls) c->OnRescale();
 }
 
 // ---- pointer ----
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
 {
-  if (mMouseCapture || mResizingInProcess)
-    return;  // one press at a time
+  if (mMouseCapture || mResizingInProcess) return;  // one press at a time
   mMouseDownX = x;
   mMouseDownY = y;
   IControl* control = GetMouseControl(x, y);
-  if (!control)
-    return;
+  if (!control) return;
   if (control == mCornerResizer.get()) {
-    if (!mod.L)
-      return;
+    if (!mod.L) return;
     mResizingInProcess = true;
     mResizeStartScale = mDrawScale;
     mResizeStartX = x * GetTotalScale();
@@ -288,10 +259,8 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
   }
   const int paramIdx = control->GetParamIdx();
   if (paramIdx > kNoParameter) {
-    if (mDelegate.HostParamMouseDown(paramIdx, HostModifierMask(mod)))
-      return;  // the host took the press for itself
-    if (mod.R)
-      return;  // the parameter's context menu, to which no control adds entries
+    if (mDelegate.HostParamMouseDown(paramIdx, HostModifierMask(mod))) return;  // the host took the press for itself
+    if (mod.R) return;  // the parameter's context menu, to which no control adds entries
     mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
     mGestureParam = paramIdx;
   }
@@ -306,12 +275,10 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
     return;
   }
   IControl* control = mMouseCapture;
-  if (!control)
-    return;
+  if (!control) return;
   mMouseCapture = nullptr;
   control->OnMouseUp(x, y, mod);
-  if (mBubbleControl && mBubbleControl->GetCaller() == control)
-    mBubbleControl->ReleaseBubble();
+  if (mBubbleControl && mBubbleControl->GetCaller() == control) mBubbleControl->ReleaseBubble();
   if (mGestureParam > kNoParameter) {
     const int paramIdx = mGestureParam;
     mGestureParam = kNoParameter;
@@ -332,50 +299,40 @@ void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMo
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod)
 {
-  if (mMouseCapture || mResizingInProcess)
-    return;
+  if (mMouseCapture || mResizingInProcess) return;
   IControl* control = GetMouseControl(x, y);
-  if (control && control != mCornerResizer.get())
-    control->OnMouseDblClick(x, y, mod);
+  if (control && control != mCornerResizer.get()) control->OnMouseDblClick(x, y, mod);
 }
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
 {
-  if (mMouseCapture || mResizingInProcess)
-    return;
+  if (mMouseCapture || mResizingInProcess) return;
   IControl* control = GetMouseControl(x, y);
-  if (control && control != mCornerResizer.get())
-    control->OnMouseWheel(x, y, mod, d);
+  if (control && control != mCornerResizer.get()) control->OnMouseWheel(x, y, mod, d);
 }
 
 bool IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod)
 {
-  if (mMouseCapture || mResizingInProcess || mod.L || mod.R)
-    return false;  // no tracking while a button is held
+  if (mMouseCapture || mResizingInProcess || mod.L || mod.R) return false;  // no tracking while a button is held
   IControl* target = GetMouseControl(x, y);
-  if (target != mCornerResizer.get() && !mEnableMouseOver)
-    target = nullptr;
+  if (target != mCornerResizer.get() && !mEnableMouseOver) target = nullptr;
   if (target != mMouseOver) {
-    if (mMouseOver)
-      mMouseOver->OnMouseOut();
+    if (mMouseOver) mMouseOver->OnMouseOut();
     mMouseOver = target;
   }
-  if (target)
-    target->OnMouseOver(x, y, mod);
+  if (target) target->OnMouseOver(x, y, mod);
   return target != nullptr;
 }
 
 void IGraphics::OnMouseOut()
 {
-  if (mMouseOver)
-    mMouseOver->OnMouseOut();
+  if (mMouseOver) mMouseOver->OnMouseOut();
   mMouseOver = nullptr;
 }
 
 void IGraphics::DragResize(float x, float y)
 {
-  if (!(mResizeStartX > 0.f) || !(mResizeStartY > 0.f))
-    return;
+  if (!(mResizeStartX > 0.f) || !(mResizeStartY > 0.f)) return;
   // in device pixels from the editor's top-left corner; the smaller ratio wins
   const float ts = GetTotalScale();
   const float ratio = std::min(x * ts / mResizeStartX, y * ts / mResizeStartY);
@@ -388,8 +345,7 @@ void IGraphics::DragResize(float x, float y)
 void IGraphics::EndDragResize()
 {
   mResizingInProcess = false;
-  if (mCornerResizer)
-    mCornerResizer->SetDragging(false);
+  if (mCornerResizer) mCornerResizer->SetDragging(false);
   RescaleAll();
   SetAllControlsDirty();
 }
@@ -399,8 +355,7 @@ void IGraphics::ReleaseMouseCapture()
   mMouseCapture = nullptr;
   mMouseOver = nullptr;
   mResizingInProcess = false;
-  if (mCursorRecord.hidden)
-    HideMouseCursor(false);
+  if (mCursorRecord.hidden) HideMouseCursor(false);
   if (mGestureParam > kNoParameter) {
     // a window closed in the middle of a drag still ends the host's gesture
     const int paramIdx = mGestureParam;
@@ -439,12 +394,10 @@ bool IGraphics::CollectDirtyRegion()
   }
   IRECT all;
   auto add = [&](const IControl& c) {
-    if (!c.IsDirty())
-      return;
+    if (!c.IsDirty()) return;
     // a control that moved clears its old place as well
     const IRECT r = c.GetRECT().Union(c.GetDrawnRECT()).Intersect(bounds);
-    if (r.Empty())
-      return;
+    if (r.Empty()) return;
     all = all.Union(r);
     for (IRECT& existing : mDirtyRegion)
       if (existing.Intersects(r)) {
@@ -453,12 +406,9 @@ bool IGraphics::CollectDirtyRegion()
       }
     mDirtyRegion.push_back(r);
   };
-  for (const auto& c : mControls)
-    add(*c);
-  if (mCornerResizer)
-    add(*mCornerResizer);
-  if (mBubbleControl)
-    add(*mBubbleControl);
+  for (const auto& c : mControls) add(*c);
+  if (mCornerResizer) add(*mCornerResizer);
+  if (mBubbleControl) add(*mBubbleControl);
   if (mDirtyRegion.size() > kMaxDirtyRects) {
     mDirtyRegion.clear();
     mDirtyRegion.push_back(all);
@@ -468,8 +418,7 @@ bool IGraphics::CollectDirtyRegion()
 
 bool IGraphics::DrawDirty()
 {
-  if (mBubbleControl)
-    mBubbleControl->Animate(ClockMs());
+  if (mBubbleControl) mBubbleControl->Animate(ClockMs());
   const bool anything = CollectDirtyRegion();
   int drawn = 0;
   if (anything) {
@@ -487,23 +436,17 @@ bool IGraphics::DrawDirty()
           return;
         }
     };
-    for (const auto& c : mControls)
-      drawIfTouched(*c);
+    for (const auto& c : mControls) drawIfTouched(*c);
     // the corner resizer and the bubble lie above every control
-    if (mCornerResizer)
-      drawIfTouched(*mCornerResizer);
-    if (mBubbleControl)
-      drawIfTouched(*mBubbleControl);
+    if (mCornerResizer) drawIfTouched(*mCornerResizer);
+    if (mBubbleControl) drawIfTouched(*mBubbleControl);
     EndFrame(mDirtyRegion);
     ++mFramesDrawn;
     mLastFrameControlsDrawn = drawn;
   }
-  for (const auto& c : mControls)
-    c->ClearDirty();
-  if (mCornerResizer)
-    mCornerResizer->ClearDirty();
-  if (mBubbleControl)
-    mBubbleControl->ClearDirty();
+  for (const auto& c : mControls) c->ClearDirty();
+  if (mCornerResizer) mCornerResizer->ClearDirty();
+  if (mBubbleControl) mBubbleControl->ClearDirty();
   mAllDirty = false;
   return anything;
 }
@@ -513,8 +456,7 @@ void IGraphics::DrawBitmapFrame(const IBitmap& bitmap, const IRECT& bounds, int 
   const int n = bitmap.N();
   const float fw = static_cast<float>(bitmap.FW());
   const float fh = static_cast<float>(bitmap.FH());
-  if (n == 0 || fw <= 0.f || fh <= 0.f)
-    return;
+  if (n == 0 || fw <= 0.f || fh <= 0.f) return;
   const int k = std::clamp(frame, 0, n - 1);
   float srcX = 0.f, srcY = 0.f;
   // frame k starts k * size / N points into the strip (integer division)

@@ -62,8 +62,8 @@ public:
   const CursorRecord& GetCursorRecord() const { return mCursorRecord; }
 
   // ---- layout operations ----
-  void AttachCornerResizer(EUIResizerMode mode, bool layoutOnResize, const IColor& color,
-                           const IColor& mouseOverColor, const IColor& dragColor, float size = 20.f);
+  void AttachCornerResizer(EUIResizerMode mode, bool layoutOnResize, const IColor& color, const IColor& mouseOverColor,
+                           const IColor& dragColor, float size = 20.f);
   void AttachBackground(const char* fileName);
   void AttachBubbleControl(const IText& text);
   // Takes ownership of the control and returns it (nullptr for a null control).

@@ -27,8 +27,7 @@ FT_Library FreeTypeLibrary()
 {
   static FT_Library library = [] {
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0)
-      lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
     return lib;
   }();
   return library;
@@ -51,8 +50,7 @@ struct PngReader {
 cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length)
 {
   auto* reader = static_cast<PngReader*>(closure);
-  if (length > reader->size - reader->pos)
-    return CAIRO_STATUS_READ_ERROR;  // a truncated file
+  if (length > reader->size - reader->pos) return CAIRO_STATUS_READ_ERROR;  // a truncated file
   std::memcpy(out, reader->data + reader->pos, length);
   reader->pos += length;
   return CAIRO_STATUS_SUCCESS;
@@ -76,16 +74,13 @@ IGraphicsCairo::~IGraphicsCairo()
 {
   cairo_destroy(mContext);
   cairo_surface_destroy(mSurface);
-  for (auto& font : mFonts)
-    cairo_font_face_destroy(font.second);
+  for (auto& font : mFonts) cairo_font_face_destroy(font.second);
 }
 
 void IGraphicsCairo::CreateSurface()
 {
-  if (mContext)
-    cairo_destroy(mContext);
-  if (mSurface)
-    cairo_surface_destroy(mSurface);
+  if (mContext) cairo_destroy(mContext);
+  if (mSurface) cairo_surface_destroy(mSurface);
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PixelWidth(), PixelHeight());
   mContext = cairo_create(mSurface);
 }
@@ -126,12 +121,10 @@ void IGraphicsCairo::SetSourceColor(const IColor& color, const IBlend* blend)
   cairo_set_source_rgba(mContext, color.R / 255.0, color.G / 255.0, color.B / 255.0, Alpha(color, blend));
 }
 
-void IGraphicsCairo::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, float srcX, float srcY,
-                                const IBlend* blend)
+void IGraphicsCairo::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, float srcX, float srcY, const IBlend* blend)
 {
   const APIBitmap* image = bitmap.GetAPIBitmap();
-  if (!image)
-    return;
+  if (!image) return;
   cairo_save(mContext);
   cairo_rectangle(mContext, dest.L, dest.T, dest.W(), dest.H());
   cairo_clip(mContext);
@@ -213,8 +206,7 @@ void IGraphicsCairo::PopLayer(const IBlend* blend)
 void IGraphicsCairo::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend)
 {
   const auto font = mFonts.find(text.mFont);
-  if (font == mFonts.end() || !str || !*str)
-    return;
+  if (font == mFonts.end() || !str || !*str) return;
   cairo_save(mContext);
   cairo_set_font_face(mContext, font->second);
   cairo_set_font_size(mContext, text.mSize);
@@ -246,8 +238,7 @@ void IGraphicsCairo::DrawText(const IText& text, const char* str, const IRECT& b
 IRECT IGraphicsCairo::MeasureText(const IText& text, const char* str)
 {
   const auto font = mFonts.find(text.mFont);
-  if (font == mFonts.end() || !str)
-    return {};
+  if (font == mFonts.end() || !str) return {};
   cairo_save(mContext);
   cairo_set_font_face(mContext, font->second);
   cairo_set_font_size(mContext, text.mSize);
@@ -277,8 +268,7 @@ bool IGraphicsCairo::LoadAPIFont(const char* fontID, const unsigned char* data, 
     std::lock_guard<std::mutex> guard(FreeTypeLock());
     FT_Library library = FreeTypeLibrary();
     // the bytes are the module's own and stay in place while it is loaded
-    if (!library || FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face) != 0)
-      return false;
+    if (!library || FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face) != 0) return false;
   }
   cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
   // the FreeType face lives as long as cairo's font face, which its caches may keep after we let go
@@ -295,8 +285,7 @@ bool IGraphicsCairo::HasAPIFont(const char* fontID) const { return mFonts.count(
 
 bool IGraphicsCairo::SaveSnapshotPNG(const char* path)
 {
-  if (!path)
-    return false;
+  if (!path) return false;
   DrawDirty();
   return cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
 }

@@ -44,8 +44,7 @@ IMouseMod ModFromState(unsigned int state)
 float DisplayScaleOf(Display* display)
 {
   const char* dpi = XGetDefault(display, "Xft", "dpi");
-  if (!dpi)
-    return 1.f;
+  if (!dpi) return 1.f;
   const double value = std::strtod(dpi, nullptr);
   return (value >= 48.0 && value <= 960.0) ? static_cast<float>(value / 96.0) : 1.f;
 }
@@ -58,8 +57,8 @@ struct IGraphicsLinux::X11Window {
   cairo_surface_t* surface = nullptr;
   Cursor invisibleCursor = 0;
   Cursor resizeCursor = 0;
-  Cursor shownCursor = 0;  // 0: the parent's
-  bool buttonDown[4] = {};  // by X button number 1..3
+  Cursor shownCursor = 0;    // 0: the parent's
+  bool buttonDown[4] = {};   // by X button number 1..3
   int lastX = 0, lastY = 0;  // pixels
   bool locked = false;
   int lockX = 0, lockY = 0;
@@ -70,15 +69,11 @@ struct IGraphicsLinux::X11Window {
 
   ~X11Window()
   {
-    if (surface)
-      cairo_surface_destroy(surface);
+    if (surface) cairo_surface_destroy(surface);
     if (display) {
-      if (window)
-        XDestroyWindow(display, window);
-      if (invisibleCursor)
-        XFreeCursor(display, invisibleCursor);
-      if (resizeCursor)
-        XFreeCursor(display, resizeCursor);
+      if (window) XDestroyWindow(display, window);
+      if (invisibleCursor) XFreeCursor(display, invisibleCursor);
+      if (resizeCursor) XFreeCursor(display, resizeCursor);
       XCloseDisplay(display);
     }
   }
@@ -88,8 +83,7 @@ struct IGraphicsLinux::X11Window {
   static std::unique_ptr<X11Window> Open(Window parent, int pixelWidth, int pixelHeight)
   {
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
-      return nullptr;
+    if (!display) return nullptr;
     auto x = std::make_unique<X11Window>();
     x->display = display;
     const int screen = DefaultScreen(display);
@@ -98,12 +92,12 @@ struct IGraphicsLinux::X11Window {
     gXError = 0;
     XErrorHandler previous = XSetErrorHandler(RecordXError);
     XSetWindowAttributes attrs{};
-    attrs.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                       LeaveWindowMask | ExposureMask | StructureNotifyMask;
+    attrs.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                       ExposureMask | StructureNotifyMask;
     attrs.background_pixmap = None;
-    x->window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(pixelWidth),
-                              static_cast<unsigned>(pixelHeight), 0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWEventMask | CWBackPixmap, &attrs);
+    x->window =
+        XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(pixelWidth), static_cast<unsigned>(pixelHeight), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &attrs);
     XSync(display, False);
     XSetErrorHandler(previous);
     if (gXError != 0) {
@@ -146,20 +140,18 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
   if (!mOpen) {
     if (pParent)
       mX = X11Window::Open(static_cast<Window>(reinterpret_cast<uintptr_t>(pParent)), PixelWidth(), PixelHeight());
-    if (mX)
-      SetScreenScale(DisplayScaleOf(mX->display));
+    if (mX) SetScreenScale(DisplayScaleOf(mX->display));
     mOpen = true;
     OnViewInitialized();
-    mRedrawTimer = Timer::Create([this](Timer&) { OnRedrawTimer(); },
-                                 static_cast<uint32_t>(RedrawTimerPeriodMs(FPS())));
+    mRedrawTimer =
+        Timer::Create([this](Timer&) { OnRedrawTimer(); }, static_cast<uint32_t>(RedrawTimerPeriodMs(FPS())));
   }
   return mX ? reinterpret_cast<void*>(static_cast<uintptr_t>(mX->window)) : nullptr;
 }
 
 void IGraphicsLinux::CloseWindow()
 {
-  if (!mOpen)
-    return;
+  if (!mOpen) return;
   mRedrawTimer.reset();
   ReleaseMouseCapture();
   mX.reset();
@@ -170,16 +162,14 @@ unsigned long IGraphicsLinux::GetNativeWindow() const { return mX ? mX->window :
 
 void IGraphicsLinux::OnRedrawTimer()
 {
-  if (mX)
-    PumpEvents();
+  if (mX) PumpEvents();
   DrawDirty();
 }
 
 void IGraphicsLinux::PlatformResize()
 {
   IGraphicsCairo::PlatformResize();
-  if (!mX)
-    return;
+  if (!mX) return;
   XResizeWindow(mX->display, mX->window, static_cast<unsigned>(PixelWidth()), static_cast<unsigned>(PixelHeight()));
   cairo_xlib_surface_set_size(mX->surface, PixelWidth(), PixelHeight());
   XFlush(mX->display);
@@ -188,8 +178,7 @@ void IGraphicsLinux::PlatformResize()
 void IGraphicsLinux::EndFrame(const std::vector<IRECT>& region)
 {
   IGraphicsCairo::EndFrame(region);
-  if (!mX)
-    return;
+  if (!mX) return;
   const double ts = GetTotalScale();
   for (const IRECT& r : region) {
     const int l = static_cast<int>(std::floor(r.L * ts)), t = static_cast<int>(std::floor(r.T * ts));
@@ -199,8 +188,7 @@ void IGraphicsLinux::EndFrame(const std::vector<IRECT>& region)
 
 void IGraphicsLinux::PresentPixels(int x, int y, int w, int h)
 {
-  if (!mX || w <= 0 || h <= 0)
-    return;
+  if (!mX || w <= 0 || h <= 0) return;
   cairo_t* cr = cairo_create(mX->surface);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
@@ -220,9 +208,7 @@ void IGraphicsLinux::PumpEvents()
     XNextEvent(x.display, &ev);
     const float ts = GetTotalScale();  // a drag of the corner resizer changes it between events
     switch (ev.type) {
-      case Expose:
-        PresentPixels(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
-        break;
+      case Expose: PresentPixels(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height); break;
       case ButtonPress: {
         const XButtonEvent& b = ev.xbutton;
         const float px = b.x / ts, py = b.y / ts;
@@ -231,8 +217,7 @@ void IGraphicsLinux::PumpEvents()
           OnMouseWheel(px, py, mod, b.button == Button4 ? 1.f : -1.f);  // one notch, upwards positive
           break;
         }
-        if (b.button != Button1 && b.button != Button3)
-          break;
+        if (b.button != Button1 && b.button != Button3) break;
         mod.L = b.button == Button1;
         mod.R = b.button == Button3;
         x.buttonDown[b.button] = true;
@@ -256,8 +241,7 @@ void IGraphicsLinux::PumpEvents()
       }
       case ButtonRelease: {
         const XButtonEvent& b = ev.xbutton;
-        if (b.button != Button1 && b.button != Button3)
-          break;
+        if (b.button != Button1 && b.button != Button3) break;
         x.buttonDown[b.button] = false;
         IMouseMod mod = ModFromState(b.state);
         mod.L = b.button == Button1;
@@ -277,11 +261,9 @@ void IGraphicsLinux::PumpEvents()
         if (x.locked) {
           // the pointer is held at the press: each move is measured from there, then it goes back
           const int dx = m.x - x.lockX, dy = m.y - x.lockY;
-          if (dx == 0 && dy == 0)
-            break;
+          if (dx == 0 && dy == 0) break;
           OnMouseDrag(x.lockX / ts, x.lockY / ts, dx / ts, dy / ts, mod);
-          if (mX && x.locked)
-            x.Warp(x.lockX, x.lockY);
+          if (mX && x.locked) x.Warp(x.lockX, x.lockY);
           break;
         }
         const int dx = m.x - x.lastX, dy = m.y - x.lastY;
@@ -291,11 +273,9 @@ void IGraphicsLinux::PumpEvents()
         break;
       }
       case LeaveNotify:
-        if (!x.AnyButtonDown())
-          OnMouseOut();
+        if (!x.AnyButtonDown()) OnMouseOut();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -303,8 +283,7 @@ void IGraphicsLinux::PumpEvents()
 void IGraphicsLinux::HideMouseCursor(bool hide, bool lock)
 {
   IGraphicsCairo::HideMouseCursor(hide, lock);
-  if (!mX)
-    return;
+  if (!mX) return;
   if (hide) {
     XDefineCursor(mX->display, mX->window, mX->invisibleCursor);
     mX->locked = lock;

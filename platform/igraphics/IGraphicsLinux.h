@@ -10,7 +10,7 @@
 
 namespace iplug {
 class Timer;
-}
+}  // namespace iplug
 
 namespace iplug::igraphics {
 

@@ -30,16 +30,13 @@ struct IRECT {
   // the smallest rectangle holding both; an empty one adds nothing
   constexpr IRECT Union(const IRECT& o) const
   {
-    if (Empty())
-      return o;
-    if (o.Empty())
-      return *this;
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
     return {std::min(L, o.L), std::min(T, o.T), std::max(R, o.R), std::max(B, o.B)};
   }
   constexpr IRECT Intersect(const IRECT& o) const
   {
-    if (!Intersects(o))
-      return {};
+    if (!Intersects(o)) return {};
     return {std::max(L, o.L), std::max(T, o.T), std::min(R, o.R), std::min(B, o.B)};
   }
   constexpr IRECT GetPadded(float pad) const { return {L - pad, T - pad, R + pad, B + pad}; }

@@ -32,8 +32,7 @@ struct IText {
       mAlign(align), mVAlign(valign)
   {
     // a longer name is cut so that the terminating NUL always fits
-    for (int i = 0; fontID && fontID[i] && i < kFontNameLength - 1; ++i)
-      mFont[i] = fontID[i];
+    for (int i = 0; fontID && fontID[i] && i < kFontNameLength - 1; ++i) mFont[i] = fontID[i];
   }
 };
 

@@ -33,18 +33,15 @@ std::vector<int> CandidateScales(int targetScale)
 {
   const int t = std::max(targetScale, 1);
   std::vector<int> scales{t};
-  if (t != kLargestScale)
-    scales.push_back(kLargestScale);
+  if (t != kLargestScale) scales.push_back(kLargestScale);
   for (int s = 2; s >= 1; --s)
-    if (std::find(scales.begin(), scales.end(), s) == scales.end())
-      scales.push_back(s);
+    if (std::find(scales.begin(), scales.end(), s) == scales.end()) scales.push_back(s);
   return scales;
 }
 
 std::string CandidateName(const std::string& fileName, int scale)
 {
-  if (scale == 1)
-    return fileName;
+  if (scale == 1) return fileName;
   const size_t dot = fileName.rfind('.');
   const std::string base = dot == std::string::npos ? fileName : fileName.substr(0, dot);
   const std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
@@ -56,8 +53,7 @@ std::string CandidateName(const std::string& fileName, int scale)
 std::string ResourceTypeOf(const std::string& fileName)
 {
   const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos)
-    return {};
+  if (dot == std::string::npos) return {};
   std::string type = fileName.substr(dot + 1);
   std::transform(type.begin(), type.end(), type.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -73,16 +69,13 @@ std::span<const unsigned char> FindResource(const void* moduleHandle, const std:
     const std::string name = storedName;
     // the stored name's first and last characters are its quote characters
     const std::string bare = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();
-    if (Lower(bare) != wanted)
-      return true;
+    if (Lower(bare) != wanted) return true;
     match = name;
     return false;
   });
-  if (match.empty())
-    return {};
+  if (match.empty()) return {};
   const std::span<const unsigned char> bytes = LoadResourceBytes(moduleHandle, type.c_str(), match.c_str());
-  if (bytes.size() < kMinimumResourceBytes)
-    return {};
+  if (bytes.size() < kMinimumResourceBytes) return {};
   return bytes;
 }
 

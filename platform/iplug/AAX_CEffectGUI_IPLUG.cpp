@@ -21,10 +21,7 @@ IACFUnknown* AAX_CALLBACK AAX_CEffectGUI_IPLUG::Create()
   return static_cast<AAX_IEffectGUI*>(new (std::nothrow) AAX_CEffectGUI_IPLUG());
 }
 
-AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG()
-{
-  Uninitialize();
-}
+AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG() { Uninitialize(); }
 
 AAX_Result AAX_CEffectGUI_IPLUG::Initialize(AAX_IEffectParameters* effect, AAX_IViewContainer* container)
 {

@@ -14,7 +14,7 @@
 
 namespace iplug {
 class IPluginBase;
-}
+}  // namespace iplug
 
 class AAX_CEffectGUI_IPLUG : public AAX_CEffectGUI, private iplug::IEditorHostView {
 public:
@@ -40,8 +40,7 @@ public:
   AAX_Result TimerWakeup() override;
   AAX_Result ParameterUpdated(AAX_CParamID parameterID) override;
   // draws what is pending, then copies the surface
-  AAX_Result GetSnapshot(uint8_t* pixels, int32_t capacity, int32_t* width, int32_t* height,
-                         int32_t* stride) override;
+  AAX_Result GetSnapshot(uint8_t* pixels, int32_t capacity, int32_t* width, int32_t* height, int32_t* stride) override;
 
   bool ViewIsOpen() const { return mViewOpen; }
 

@@ -87,20 +87,20 @@ AAX_Result AAX_CIPlugParameters::StaticDescribe(AAX_VEffectDescriptor& effect, c
   else
     err = component->AddDataField(AAX_kFieldIndex_InputMIDINode, kNodeStandInBytes);
   if (info.mNeedsOutputMIDI)
-    err = component->AddMIDINode(AAX_kFieldIndex_OutputMIDINode, AAX_eNodeKind_LocalOutput,
-                                 info.mOutputMIDINodeName, info.mOutputMIDIChannelMask);
+    err = component->AddMIDINode(AAX_kFieldIndex_OutputMIDINode, AAX_eNodeKind_LocalOutput, info.mOutputMIDINodeName,
+                                 info.mOutputMIDIChannelMask);
   else
     err = component->AddDataField(AAX_kFieldIndex_OutputMIDINode, kNodeStandInBytes);
   if (info.mNeedsTransport)
-    err = component->AddMIDINode(AAX_kFieldIndex_TransportNode, AAX_eNodeKind_Transport, info.mTransportNodeName,
-                                 0xffff);
+    err =
+        component->AddMIDINode(AAX_kFieldIndex_TransportNode, AAX_eNodeKind_Transport, info.mTransportNodeName, 0xffff);
   else
     err = component->AddDataField(AAX_kFieldIndex_TransportNode, kNodeStandInBytes);
   for (int32_t i = 0; i < AAX_SIPlugSetupInfo::kMaxAdditionalMIDINodes; ++i) {
     const AAX_CFieldIndex field = AAX_kFieldIndex_FirstAdditionalMIDINode + i;
     if (i < info.mNumAdditionalInputMIDINodes)
-      err = component->AddMIDINode(field, AAX_eNodeKind_LocalInput, info.mInputMIDINodeName,
-                                   info.mInputMIDIChannelMask);
+      err =
+          component->AddMIDINode(field, AAX_eNodeKind_LocalInput, info.mInputMIDINodeName, info.mInputMIDIChannelMask);
     else
       err = component->AddDataField(field, kNodeStandInBytes);
   }
@@ -176,8 +176,7 @@ AAX_Result AAX_CIPlugParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugIn
   });
 }
 
-AAX_Result AAX_CIPlugParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, uint32_t capacity,
-                                                    int32_t* isEqual)
+AAX_Result AAX_CIPlugParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, uint32_t capacity, int32_t* isEqual)
 {
   return Guarded([&] {
     if (!chunk || !isEqual) return AAX_Result{AAX_ERROR_NULL_ARGUMENT};
@@ -192,8 +191,7 @@ AAX_Result AAX_CIPlugParameters::CompareActiveChunk(const AAX_SPlugInChunk* chun
     }
     for (int i = 0; i < nParams; ++i) {
       double stored = 0.0;
-      std::memcpy(&stored, chunk->fData + kEditorFieldBytes + static_cast<uint32_t>(i) * sizeof(double),
-                  sizeof stored);
+      std::memcpy(&stored, chunk->fData + kEditorFieldBytes + static_cast<uint32_t>(i) * sizeof(double), sizeof stored);
       const float a = static_cast<float>(stored);
       const float b = static_cast<float>(mPlugin.GetParam(i)->Value());
       // compared in single precision; a pair with a value that is not a number fails the test

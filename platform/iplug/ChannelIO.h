@@ -19,7 +19,7 @@ struct IOConfig {
 
 struct ChannelIOInfo {
   std::vector<IOConfig> configs;
-  int maxNInputChannels = 0;   // over all configurations
+  int maxNInputChannels = 0;  // over all configurations
   int maxNOutputChannels = 0;
   int maxNInputBuses = 0;
   int maxNOutputBuses = 0;

@@ -18,12 +18,14 @@ public:
   int GetBytes(void* out, int size, int startPos) const;
 
   template <class T>
-  int Put(const T* value) {
+  int Put(const T* value)
+  {
     static_assert(std::is_trivially_copyable_v<T>);
     return PutBytes(value, static_cast<int>(sizeof(T)));
   }
   template <class T>
-  int Get(T* value, int startPos) const {
+  int Get(T* value, int startPos) const
+  {
     static_assert(std::is_trivially_copyable_v<T>);
     return GetBytes(value, static_cast<int>(sizeof(T)), startPos);
   }

@@ -22,8 +22,7 @@ IEditorDelegate::IEditorDelegate(int nParams)
 {
   const int count = std::max(nParams, 0);
   mParams.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    mParams.push_back(std::make_unique<IParam>());
+  for (int i = 0; i < count; ++i) mParams.push_back(std::make_unique<IParam>());
 }
 
 IEditorDelegate::~IEditorDelegate() = default;
@@ -48,8 +47,7 @@ void IEditorDelegate::OnParamChange(int paramIdx, EParamSource source, int sampl
 void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue)
 {
   IParam* param = GetParam(paramIdx);
-  if (!param)
-    return;
+  if (!param) return;
   param->SetNormalized(normalizedValue);
   // the host hears the control's value; one that is not a number is replaced by what the parameter took
   InformHostOfParamChange(paramIdx, std::isfinite(normalizedValue) ? normalizedValue : param->GetNormalized());

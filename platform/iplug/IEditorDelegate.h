@@ -31,12 +31,19 @@ public:
   // host or editor thread; the plug-in's parameter-change hook
   virtual void OnParamChange(int paramIdx) { (void)paramIdx; }
   // host or editor thread; the editor-notification hook, run after an editor change and after a state load
-  virtual void OnParamChangeUI(int paramIdx, EParamSource source) { (void)paramIdx; (void)source; }
+  virtual void OnParamChangeUI(int paramIdx, EParamSource source)
+  {
+    (void)paramIdx;
+    (void)source;
+  }
 
   // timer thread; hands a value to every control bound to paramIdx (plain or normalised). The parameter itself
   // is not changed. Does nothing while no editor is open; the editor toolkit's delegate overrides it.
-  virtual void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) {
-    (void)paramIdx; (void)value; (void)normalized;
+  virtual void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
+  {
+    (void)paramIdx;
+    (void)value;
+    (void)normalized;
   }
 
   // editor thread: a control's gesture. Begin/End bracket one drag, so the host sees one touch and release.
@@ -47,15 +54,29 @@ public:
   virtual void EndInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }
   // editor thread: a press on a control bound to paramIdx goes to the host first; true when the host took it.
   // modifiers: Shift 1, Alt 4, Control 8, right button 16.
-  virtual bool HostParamMouseDown(int paramIdx, unsigned modifiers) { (void)paramIdx; (void)modifiers; return false; }
+  virtual bool HostParamMouseDown(int paramIdx, unsigned modifiers)
+  {
+    (void)paramIdx;
+    (void)modifiers;
+    return false;
+  }
   // editor thread: the editor's size or scale changed (corner resizer); the host-facing base tells the host.
-  virtual void EditorResizeFromUI(int width, int height, float scale) { (void)width; (void)height; (void)scale; }
+  virtual void EditorResizeFromUI(int width, int height, float scale)
+  {
+    (void)width;
+    (void)height;
+    (void)scale;
+  }
 
   // The editor's size in unscaled points and its limits (host or editor thread). The plug-in base sets them from
   // its configuration; a resize keeps the new size here, after ConstrainEditorSize has held it within the limits.
   int GetEditorWidth() const { return mEditorWidth; }
   int GetEditorHeight() const { return mEditorHeight; }
-  void SetEditorSize(int width, int height) { mEditorWidth = width; mEditorHeight = height; }
+  void SetEditorSize(int width, int height)
+  {
+    mEditorWidth = width;
+    mEditorHeight = height;
+  }
   int GetMinEditorWidth() const { return mMinEditorWidth; }
   int GetMaxEditorWidth() const { return mMaxEditorWidth; }
   int GetMinEditorHeight() const { return mMinEditorHeight; }
@@ -67,7 +88,11 @@ public:
 
 protected:
   // Reports a normalised value to the host as a set request; the host-facing base overrides it.
-  virtual void InformHostOfParamChange(int paramIdx, double normalizedValue) { (void)paramIdx; (void)normalizedValue; }
+  virtual void InformHostOfParamChange(int paramIdx, double normalizedValue)
+  {
+    (void)paramIdx;
+    (void)normalizedValue;
+  }
 
 private:
   std::vector<std::unique_ptr<IParam>> mParams;

@@ -17,8 +17,7 @@ constexpr int kMaxDisplayPrecision = 6;
 void CopyField(char (&field)[IParam::kNameLength], const char* text)
 {
   std::memset(field, 0, sizeof field);
-  if (text)
-    std::strncpy(field, text, IParam::kNameLength - 1);  // at most 31 characters, always terminated
+  if (text) std::strncpy(field, text, IParam::kNameLength - 1);  // at most 31 characters, always terminated
 }
 
 // "%.*f" in the classic locale: to_chars with a precision formats as printf does in the "C" locale,
@@ -35,13 +34,11 @@ std::string FormatFixed(double value, int decimals)
 IParam::IParam() = default;
 
 void IParam::InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step,
-                        const char* label, int flags, const char* group, const ShapeLinear& shape,
-                        EParamUnit unit)
+                        const char* label, int flags, const char* group, const ShapeLinear& shape, EParamUnit unit)
 {
   (void)shape;
   (void)unit;
-  if (mType == kTypeNone)
-    mType = kTypeDouble;
+  if (mType == kTypeNone) mType = kTypeDouble;
   CopyField(mName, name);
   CopyField(mLabel, label);
   CopyField(mGroup, group);
@@ -54,8 +51,7 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
 
   // decimals shown: how many times the step must be scaled by 10 to become whole
   mDisplayPrecision = 0;
-  for (double s = step; mDisplayPrecision < kMaxDisplayPrecision && s != std::floor(s); s *= 10.0)
-    ++mDisplayPrecision;
+  for (double s = step; mDisplayPrecision < kMaxDisplayPrecision && s != std::floor(s); s *= 10.0) ++mDisplayPrecision;
 
   mValue.store(Constrain(defaultVal), std::memory_order_relaxed);
 }
@@ -63,8 +59,7 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
 void IParam::InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label, int flags,
                      const char* group)
 {
-  if (mType == kTypeNone)
-    mType = kTypeInt;
+  if (mType == kTypeNone) mType = kTypeInt;
   InitDouble(name, defaultVal, minVal, maxVal, 1.0, label, flags | kFlagStepped, group);
 }
 
@@ -76,10 +71,8 @@ double IParam::Constrain(double value) const
   }
   if (GetStepped() && mStep > 0.0)
     value = std::round(value / mStep) * mStep + 0.0;  // nearest multiple, halves away from zero; -0 becomes 0
-  if (value < mMin)
-    value = mMin;
-  if (value > mMax)
-    value = mMax;
+  if (value < mMin) value = mMin;
+  if (value > mMax) value = mMax;
   return value;
 }
 
@@ -89,15 +82,11 @@ double IParam::ToNormalized(double value) const
   return n < 0.0 ? 0.0 : (n > 1.0 ? 1.0 : n);
 }
 
-double IParam::FromNormalized(double normalized) const
-{
-  return Constrain(mMin + normalized * (mMax - mMin));
-}
+double IParam::FromNormalized(double normalized) const { return Constrain(mMin + normalized * (mMax - mMin)); }
 
 std::string IParam::GetDisplay(double value, bool withLabel) const
 {
-  if (value == 0.0)
-    value = 0.0;  // -0 prints as 0
+  if (value == 0.0) value = 0.0;  // -0 prints as 0
   std::string text;
   if (!std::isfinite(value)) {
     text = std::isnan(value) ? "nan" : (value > 0.0 ? "inf" : "-inf");
@@ -108,7 +97,7 @@ std::string IParam::GetDisplay(double value, bool withLabel) const
     // "%d" of the rounded value; beyond int the nearest int end is shown
     constexpr double kIntMax = std::numeric_limits<int>::max();
     constexpr double kIntMin = std::numeric_limits<int>::min();
-    const int whole = rounded >= kIntMax ? std::numeric_limits<int>::max()
+    const int whole = rounded >= kIntMax   ? std::numeric_limits<int>::max()
                       : rounded <= kIntMin ? std::numeric_limits<int>::min()
                                            : static_cast<int>(rounded);
     char digits[16];

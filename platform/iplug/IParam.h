@@ -26,8 +26,8 @@ public:
   void InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step,
                   const char* label = "", int flags = 0, const char* group = "",
                   const ShapeLinear& shape = ShapeLinear{}, EParamUnit unit = kUnitCustom);
-  void InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label = "",
-               int flags = 0, const char* group = "");
+  void InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label = "", int flags = 0,
+               const char* group = "");
 
   // any thread
   double Value() const { return mValue.load(std::memory_order_relaxed); }
@@ -38,7 +38,7 @@ public:
 
   // A value that is not a number becomes the default, constrained.
   double Constrain(double value) const;
-  double ToNormalized(double value) const;      // constrained value, linear, clamped to 0..1
+  double ToNormalized(double value) const;         // constrained value, linear, clamped to 0..1
   double FromNormalized(double normalized) const;  // min + n (max - min), constrained
 
   // The editor's value text: "%.*f" with the decimals shown, or "%d" of the rounded value when there are
@@ -53,7 +53,7 @@ public:
   double GetMin() const { return mMin; }
   double GetMax() const { return mMax; }
   double GetStep() const { return mStep; }
-  double GetDefault() const { return mDefault; }     // as declared, not constrained
+  double GetDefault() const { return mDefault; }  // as declared, not constrained
   double GetDefaultNormalized() const { return ToNormalized(mDefault); }
   int GetDisplayPrecision() const { return mDisplayPrecision; }
   int GetFlags() const { return mFlags; }

@@ -42,8 +42,7 @@ IPlugAAX::~IPlugAAX() = default;
 
 void IPlugAAX::AddHostParameters()
 {
-  auto* bypass = new AAX_CParameter<bool>(AAX_kMasterBypassID, "Master Bypass", false,
-                                          AAX_CBinaryTaperDelegate<bool>(),
+  auto* bypass = new AAX_CParameter<bool>(AAX_kMasterBypassID, "Master Bypass", false, AAX_CBinaryTaperDelegate<bool>(),
                                           AAX_CBinaryDisplayDelegate<bool>("off", "on"), true);
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
@@ -55,8 +54,7 @@ void IPlugAAX::AddHostParameters()
     ParamIDFromIndex(i, identifier);
     AAX_IParameter* host = nullptr;
     switch (param.Type()) {
-      case IParam::kTypeNone:
-        continue;  // an undeclared slot (the meter's) has no host parameter
+      case IParam::kTypeNone: continue;  // an undeclared slot (the meter's) has no host parameter
       case IParam::kTypeDouble:
         host = new AAX_CParameter<double>(
             identifier, param.GetName(), param.GetDefault(), AAX_CIPlugTaperDelegate<double>(param),

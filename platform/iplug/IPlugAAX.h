@@ -23,8 +23,7 @@ public:
   // host thread; the host parameter update. An unknown identifier: AAX_ERROR_INVALID_PARAMETER_ID and nothing
   // else. The host parameter takes the value; the master bypass sets the processor's bypass, any other goes to
   // the framework's parameter of its index (SetParameterValueFromHost); then one change is counted.
-  AAX_Result UpdateParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue,
-                                            int32_t source) override;
+  AAX_Result UpdateParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue, int32_t source) override;
   // host thread (the constructing one); serves the framework's timers
   AAX_Result TimerWakeup() override;
 

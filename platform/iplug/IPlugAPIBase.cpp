@@ -13,8 +13,7 @@ IPlugAPIBase::~IPlugAPIBase() { mTimer.reset(); }
 void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValue)
 {
   IParam* param = GetParam(paramIdx);
-  if (!param)
-    return;
+  if (!param) return;
   param->SetNormalized(normalizedValue);
   mParamChangesToEditor.Push(paramIdx, param->Value());
   OnParamChange(paramIdx, kHost, -1);
@@ -23,12 +22,10 @@ void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValu
 void IPlugAPIBase::OnTimerTick()
 {
   ParamChangeQueue::Entry entry;
-  while (mParamChangesToEditor.Pop(entry))
-    SendParameterValueFromDelegate(entry.paramIdx, entry.value, false);
+  while (mParamChangesToEditor.Pop(entry)) SendParameterValueFromDelegate(entry.paramIdx, entry.value, false);
   // pairs were dropped while the queue was full: the controls take every current value instead
   if (mParamChangesToEditor.TakeOverflow()) {
-    for (int i = 0; i < NParams(); ++i)
-      SendParameterValueFromDelegate(i, GetParam(i)->Value(), false);
+    for (int i = 0; i < NParams(); ++i) SendParameterValueFromDelegate(i, GetParam(i)->Value(), false);
   }
   RefreshMeter();
 }

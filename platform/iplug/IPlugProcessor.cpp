@@ -23,19 +23,16 @@ IPlugProcessor::~IPlugProcessor() = default;
 
 void IPlugProcessor::RenderBlock(sample** inputs, sample** outputs, int nFrames)
 {
-  for (int c = 0; c < kMaxChannels; ++c)
-    std::copy(inputs[c], inputs[c] + nFrames, outputs[c]);
+  for (int c = 0; c < kMaxChannels; ++c) std::copy(inputs[c], inputs[c] + nFrames, outputs[c]);
 }
 
 bool IPlugProcessor::SetChannelCounts(int nInputs, int nOutputs)
 {
-  if (nInputs < 1 || nInputs > kMaxChannels || nOutputs < 1 || nOutputs > kMaxChannels)
-    return false;
+  if (nInputs < 1 || nInputs > kMaxChannels || nOutputs < 1 || nOutputs > kMaxChannels) return false;
   const bool known = std::any_of(mChannelIO.configs.begin(), mChannelIO.configs.end(), [&](const IOConfig& c) {
     return c.NInputChannels() == nInputs && c.NOutputChannels() == nOutputs;
   });
-  if (!known)
-    return false;
+  if (!known) return false;
   mNIn = nInputs;
   mNOut = nOutputs;
   return true;
@@ -68,14 +65,12 @@ void IPlugProcessor::ProcessBlockFloat(const float* const* in, float* const* out
 {
   const int frames = std::max(nFrames, 0);
   if (GetBypassed()) {
-    if (frames == 0 || !in || !out)
-      return;
+    if (frames == 0 || !in || !out) return;
     const float* inputs[kMaxChannels] = {};
     float* outputs[kMaxChannels] = {};
     int nChannels = 0;
     for (int c = 0; c < mNOut; ++c) {
-      if (!out[c])
-        break;
+      if (!out[c]) break;
       if (c >= mNIn || !in[c]) {
         std::fill(out[c], out[c] + frames, 0.0f);  // nothing to pass through for this channel
         break;
@@ -111,10 +106,8 @@ void IPlugProcessor::ProcessBlockFloat(const float* const* in, float* const* out
   // every input was read into our buffers above, so in-place host buffers are safe to overwrite now
   for (int c = 0; c < mNOut; ++c) {
     float* dest = out ? out[c] : nullptr;
-    if (!dest)
-      continue;
-    for (int i = 0; i < frames; ++i)
-      dest[i] = static_cast<float>(outputs[c][i]);
+    if (!dest) continue;
+    for (int i = 0; i < frames; ++i) dest[i] = static_cast<float>(outputs[c][i]);
   }
 }
 

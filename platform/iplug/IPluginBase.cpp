@@ -9,22 +9,11 @@ std::string Text(const char* text) { return text ? std::string(text) : std::stri
 }  // namespace
 
 IPluginBase::IPluginBase(const PluginConfig& config)
-  : PluginDelegateBase(config.paramCount),
-    mPluginName(Text(config.displayName)),
-    mProductName(Text(config.productTitle)),
-    mMfrName(Text(config.makerName)),
-    mBundleID(Text(config.bundleIdentifier)),
-    mVersion(config.versionNumber),
-    mUniqueID(config.pluginId),
-    mMfrID(config.makerId),
-    mPluginType(config.pluginType),
-    mNPresets(std::max(config.presetCount, 0)),
-    mHasEditor(config.hasEditor),
-    mStateChunks(config.stateChunks),
-    mMidiIn(config.midiIn),
-    mMidiOut(config.midiOut),
-    mMpe(config.mpe),
-    mHostResize(config.hostResize)
+  : PluginDelegateBase(config.paramCount), mPluginName(Text(config.displayName)),
+    mProductName(Text(config.productTitle)), mMfrName(Text(config.makerName)), mBundleID(Text(config.bundleIdentifier)),
+    mVersion(config.versionNumber), mUniqueID(config.pluginId), mMfrID(config.makerId), mPluginType(config.pluginType),
+    mNPresets(std::max(config.presetCount, 0)), mHasEditor(config.hasEditor), mStateChunks(config.stateChunks),
+    mMidiIn(config.midiIn), mMidiOut(config.midiOut), mMpe(config.mpe), mHostResize(config.hostResize)
 {
   SetEditorSize(config.editorWidth, config.editorHeight);
   SetEditorSizeLimits(config.minEditorWidth, config.maxEditorWidth, config.minEditorHeight, config.maxEditorHeight);
@@ -41,8 +30,7 @@ void IPluginBase::EditorResizeFromUI(int width, int height, float scale)
 {
   (void)scale;  // the host's window follows the pixel size, which the view reads from the editor
   SetEditorSize(width, height);
-  if (mEditorHostView)
-    mEditorHostView->EditorResized();
+  if (mEditorHostView) mEditorHostView->EditorResized();
 }
 
 std::string IPluginBase::GetVersionString() const

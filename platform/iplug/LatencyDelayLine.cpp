@@ -22,8 +22,7 @@ void LatencyDelayLine::Process(const float* const* in, float* const* out, int nC
   nChannels = std::min(nChannels, mNChannels);
   if (mDelay == 0) {
     for (int c = 0; c < nChannels; ++c)
-      if (in[c] != out[c])
-        std::copy(in[c], in[c] + nFrames, out[c]);
+      if (in[c] != out[c]) std::copy(in[c], in[c] + nFrames, out[c]);
     return;
   }
   int pos = mPos;
@@ -34,13 +33,11 @@ void LatencyDelayLine::Process(const float* const* in, float* const* out, int nC
       const double delayed = ring[pos];
       ring[pos] = in[c][i];  // read before the write: in and out may alias
       out[c][i] = static_cast<float>(delayed);
-      if (++pos == mDelay)
-        pos = 0;
+      if (++pos == mDelay) pos = 0;
     }
   }
   // channels beyond nChannels stand still; the ring position follows the processed ones
-  if (nChannels > 0)
-    mPos = pos;
+  if (nChannels > 0) mPos = pos;
 }
 
 }  // namespace iplug

@@ -5,12 +5,10 @@ namespace iplug {
 ParamChangeQueue::ParamChangeQueue(int capacity)
 {
   uint64_t size = 2;
-  while (size < static_cast<uint64_t>(capacity > 0 ? capacity : 1))
-    size <<= 1;
+  while (size < static_cast<uint64_t>(capacity > 0 ? capacity : 1)) size <<= 1;
   mCells = std::make_unique<Cell[]>(size);
   mMask = size - 1;
-  for (uint64_t i = 0; i < size; ++i)
-    mCells[i].sequence.store(i, std::memory_order_relaxed);
+  for (uint64_t i = 0; i < size; ++i) mCells[i].sequence.store(i, std::memory_order_relaxed);
 }
 
 bool ParamChangeQueue::Push(int paramIdx, double value)
@@ -40,8 +38,7 @@ bool ParamChangeQueue::Pop(Entry& entry)
 {
   const uint64_t head = mHead.load(std::memory_order_relaxed);
   Cell& cell = mCells[head & mMask];
-  if (cell.sequence.load(std::memory_order_acquire) != head + 1)
-    return false;
+  if (cell.sequence.load(std::memory_order_acquire) != head + 1) return false;
   entry = cell.entry;
   mHead.store(head + 1, std::memory_order_relaxed);
   // free the cell for the producers' next lap

@@ -33,7 +33,7 @@ struct PluginConfig {
   bool stateChunks = false;
   int32_t pluginType = 0;  // 0: an effect
   bool hasEditor = false;
-  int32_t editorWidth = 0;   // unscaled points
+  int32_t editorWidth = 0;  // unscaled points
   int32_t editorHeight = 0;
   int32_t minEditorWidth = 0;
   int32_t maxEditorWidth = 0;

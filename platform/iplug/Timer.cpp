@@ -24,8 +24,7 @@ struct RunLoop::Impl {
   {
     Timer* next = nullptr;
     for (Timer* t : timers)
-      if (t->mNextDue <= limit && (!next || t->mNextDue < next->mNextDue))
-        next = t;
+      if (t->mNextDue <= limit && (!next || t->mNextDue < next->mNextDue)) next = t;
     return next;
   }
 
@@ -59,8 +58,7 @@ Timer::~Timer() { Stop(); }
 
 void Timer::Stop()
 {
-  if (mRunning && mLoop)
-    mLoop->mImpl->Remove(this);
+  if (mRunning && mLoop) mLoop->mImpl->Remove(this);
   mRunning = false;
 }
 
@@ -87,27 +85,23 @@ void RunLoop::Pump()
   // each timer that is due now runs once, in due order; timers made by a callback wait for the next pump
   std::vector<Timer*> due;
   for (Timer* t : mImpl->timers)
-    if (t->mNextDue <= now)
-      due.push_back(t);
+    if (t->mNextDue <= now) due.push_back(t);
   std::stable_sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) { return a->mNextDue < b->mNextDue; });
   for (Timer* t : due) {
     // a callback before this one may have stopped or destroyed it
-    if (std::find(mImpl->timers.begin(), mImpl->timers.end(), t) == mImpl->timers.end())
-      continue;
+    if (std::find(mImpl->timers.begin(), mImpl->timers.end(), t) == mImpl->timers.end()) continue;
     Impl::Fire(t, now);
   }
 }
 
 void RunLoop::UseManualClock()
 {
-  if (mImpl->manual)
-    return;
+  if (mImpl->manual) return;
   const nanoseconds now = mImpl->Now();
   mImpl->manual = true;
   mImpl->manualNow = nanoseconds(0);
   // running timers keep the time they had left
-  for (Timer* t : mImpl->timers)
-    t->mNextDue = std::max(t->mNextDue - now, nanoseconds(0));
+  for (Timer* t : mImpl->timers) t->mNextDue = std::max(t->mNextDue - now, nanoseconds(0));
 }
 
 void RunLoop::AdvanceBy(milliseconds delta)
@@ -129,8 +123,7 @@ nanoseconds RunLoop::TimeUntilNextDue() const
 {
   const nanoseconds now = Now();
   nanoseconds next = nanoseconds::max();
-  for (const Timer* t : mImpl->timers)
-    next = std::min(next, std::max(t->mNextDue - now, nanoseconds(0)));
+  for (const Timer* t : mImpl->timers) next = std::min(next, std::max(t->mNextDue - now, nanoseconds(0)));
   return next;
 }
 

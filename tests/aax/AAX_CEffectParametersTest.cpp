@@ -162,7 +162,7 @@ TEST_F(EffectParameters, HostUpdateStoresThenNotifiesThenCounts)
   ASSERT_EQ(effect.UpdateParameterNormalizedValue("9", 0.2, AAX_eUpdateSource_Automation), AAX_SUCCESS);
   ASSERT_EQ(effect.updates.size(), 2u);
   EXPECT_EQ(effect.updates[0].id, "1");
-  EXPECT_EQ(effect.updates[0].value, 0.625);  // the value was stored before the hook ran
+  EXPECT_EQ(effect.updates[0].value, 0.625);      // the value was stored before the hook ran
   EXPECT_EQ(effect.updates[0].changesBefore, 0);  // and the change is counted after it
   EXPECT_EQ(effect.updates[1].value, 0.0);        // the integer taper rounded 0.2 to 0
   EXPECT_EQ(effect.updates[1].changesBefore, 1);
@@ -335,8 +335,7 @@ TEST_F(DefaultChunk, RestoresWhatItSaved)
   effect.GetNumberOfChanges(&before);
   AAX_SPlugInChunk chunk{static_cast<int32_t>(saved.size()), AAX_CParameterChunk::kChunkID,
                          const_cast<uint8_t*>(saved.data())};
-  ASSERT_EQ(effect.SetChunk(AAX_CParameterChunk::kChunkID, &chunk, static_cast<uint32_t>(saved.size())),
-            AAX_SUCCESS);
+  ASSERT_EQ(effect.SetChunk(AAX_CParameterChunk::kChunkID, &chunk, static_cast<uint32_t>(saved.size())), AAX_SUCCESS);
   EXPECT_EQ(Value("1"), 0.3);
   EXPECT_EQ(Value("9"), 1.0);
   int32_t after = 0;
@@ -350,8 +349,7 @@ TEST_F(DefaultChunk, LoadingOnceInitialisedGoesThroughTheHost)
   ASSERT_EQ(effect.Initialize(&controller, &automation), AAX_SUCCESS);
   AAX_SPlugInChunk chunk{static_cast<int32_t>(saved.size()), AAX_CParameterChunk::kChunkID,
                          const_cast<uint8_t*>(saved.data())};
-  ASSERT_EQ(effect.SetChunk(AAX_CParameterChunk::kChunkID, &chunk, static_cast<uint32_t>(saved.size())),
-            AAX_SUCCESS);
+  ASSERT_EQ(effect.SetChunk(AAX_CParameterChunk::kChunkID, &chunk, static_cast<uint32_t>(saved.size())), AAX_SUCCESS);
   const auto requests = automation.TakeRequests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].parameterID, "1");

@@ -15,7 +15,10 @@ public:
   Bytes& Double(double value) { return Raw(&value, sizeof value); }
   Bytes& Text(const char* text) { return Raw(text, std::strlen(text)); }
   Bytes& Raw3Nul() { return Raw("a\0b", 3); }
-  Bytes& Entry(const char* id, double value) { return Int(static_cast<int32_t>(std::strlen(id))).Text(id).Double(value); }
+  Bytes& Entry(const char* id, double value)
+  {
+    return Int(static_cast<int32_t>(std::strlen(id))).Text(id).Double(value);
+  }
   const std::vector<uint8_t>& Data() const { return mData; }
 
 private:
@@ -49,16 +52,16 @@ TEST(AAX_CParameterChunk, RefusesMalformedChunks)
       {},
       {1, 0},
       Bytes().Int(-1).Data(),
-      Bytes().Int(1).Data(),                                    // count without entries
-      Bytes().Int(2).Entry("1", 0.5).Data(),                    // fewer entries than counted
-      Bytes().Int(1).Int(0).Double(0.5).Data(),                 // empty identifier
-      Bytes().Int(1).Int(256).Text("x").Double(0.5).Data(),     // identifier too long
-      Bytes().Int(1).Int(50).Text("abc").Data(),                // identifier past the end
-      Bytes().Int(1).Int(1).Text("1").Data(),                   // value missing
-      Bytes().Int(1).Entry("1", 1.5).Data(),                    // value outside 0 .. 1
-      Bytes().Int(1).Entry("1", nan).Data(),                    // value not a number
-      Bytes().Int(1).Entry("1", 0.5).Int(0).Data(),             // bytes after the chunk
-      Bytes().Int(1).Int(3).Raw3Nul().Double(0.5).Data(),       // identifier with a NUL inside
+      Bytes().Int(1).Data(),                                 // count without entries
+      Bytes().Int(2).Entry("1", 0.5).Data(),                 // fewer entries than counted
+      Bytes().Int(1).Int(0).Double(0.5).Data(),              // empty identifier
+      Bytes().Int(1).Int(256).Text("x").Double(0.5).Data(),  // identifier too long
+      Bytes().Int(1).Int(50).Text("abc").Data(),             // identifier past the end
+      Bytes().Int(1).Int(1).Text("1").Data(),                // value missing
+      Bytes().Int(1).Entry("1", 1.5).Data(),                 // value outside 0 .. 1
+      Bytes().Int(1).Entry("1", nan).Data(),                 // value not a number
+      Bytes().Int(1).Entry("1", 0.5).Int(0).Data(),          // bytes after the chunk
+      Bytes().Int(1).Int(3).Raw3Nul().Double(0.5).Data(),    // identifier with a NUL inside
   };
   for (size_t i = 0; i < malformed.size(); ++i) {
     std::vector<AAX_CParameterChunk::Entry> entries{{"kept", 0.5}};

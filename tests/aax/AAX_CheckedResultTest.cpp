@@ -27,7 +27,8 @@ TEST_F(AAX_CheckedResultTest, SuccessPassesSilently)
 
 TEST_F(AAX_CheckedResultTest, AFailureTracesItsNameAndThrowsItsCode)
 {
-  for (const AAX_Result code : {AAX_Result{AAX_ERROR_NULL_OBJECT}, AAX_Result{AAX_ERROR_INVALID_FIELD_INDEX}, AAX_Result{-20003}}) {
+  for (const AAX_Result code :
+       {AAX_Result{AAX_ERROR_NULL_OBJECT}, AAX_Result{AAX_ERROR_INVALID_FIELD_INDEX}, AAX_Result{-20003}}) {
     mServices.Clear();
     AAX_CheckedResult err;
     try {

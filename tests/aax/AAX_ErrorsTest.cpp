@@ -49,10 +49,7 @@ TEST(AAX_ResultName, NamesEveryCodeAndMarksTheRest)
   }
 }
 
-TEST(AAX_ResultName, UsableAtCompileTime)
-{
-  static_assert(AAX_ResultName(AAX_ERROR_NULL_OBJECT)[10] == 'N');
-}
+TEST(AAX_ResultName, UsableAtCompileTime) { static_assert(AAX_ResultName(AAX_ERROR_NULL_OBJECT)[10] == 'N'); }
 
 TEST(ResultError, CarriesTheCodeAndNamesIt)
 {

@@ -27,9 +27,9 @@ struct IntTaperCase {
 
 // value = floor((maximum - minimum) * normalised + minimum + 0.5), kept within the range
 constexpr IntTaperCase kIntTaperCases[] = {
-    {0, 1, 0.0, 0},    {0, 1, 0.49, 0},  {0, 1, 0.5, 1},    {0, 1, 1.0, 1},     {0, 1, -1.0, 0},
-    {0, 1, 2.0, 1},    {0, 1, kNaN, 0},  {0, 100, 0.123, 12}, {0, 100, 0.125, 13}, {-5, 5, 0.5, 0},
-    {-5, 5, 0.26, -2}, {7, 7, 0.5, 7},   {1, 0, 0.75, 1},
+    {0, 1, 0.0, 0},    {0, 1, 0.49, 0}, {0, 1, 0.5, 1},      {0, 1, 1.0, 1},      {0, 1, -1.0, 0},
+    {0, 1, 2.0, 1},    {0, 1, kNaN, 0}, {0, 100, 0.123, 12}, {0, 100, 0.125, 13}, {-5, 5, 0.5, 0},
+    {-5, 5, 0.26, -2}, {7, 7, 0.5, 7},  {1, 0, 0.75, 1},
 };
 
 TEST(AAX_CLinearTaperDelegate, IntegerTaperRoundsToTheNearestStep)
@@ -46,7 +46,7 @@ struct RealToNormalizedCase {
 };
 
 constexpr RealToNormalizedCase kRealToNormalizedCases[] = {
-    {-24, 24, 0, 0.5}, {-24, 24, 6, 0.625}, {-24, 24, -24, 0}, {-24, 24, 99, 1}, {-24, 24, -99, 0},
+    {-24, 24, 0, 0.5},  {-24, 24, 6, 0.625}, {-24, 24, -24, 0}, {-24, 24, 99, 1}, {-24, 24, -99, 0},
     {-24, 24, kNaN, 0}, {0.15, 7, 0.15, 0},  {0.15, 7, 7, 1},   {3, 3, 3, 0},     {24, -24, 12, 0.75},
 };
 
@@ -90,9 +90,9 @@ struct TextCase {
 
 // The host's text of a real parameter: two decimals and the unit with no blank.
 constexpr TextCase kDecibelTexts[] = {
-    {0.0, 0, "0.00dB"},   {-0.0, 0, "0.00dB"},    {6.0, 0, "6.00dB"},       {-24.0, 0, "-24.00dB"},
-    {0.126, 0, "0.13dB"}, {12.3456, 0, "12.35dB"}, {12.3456, 6, "12.3dB"},   {12.3456, 4, "12dB"},
-    {12.3456, 2, "12"},   {-24.0, 3, "-24"},      {kNaN, 0, "nandB"},
+    {0.0, 0, "0.00dB"},   {-0.0, 0, "0.00dB"},     {6.0, 0, "6.00dB"},     {-24.0, 0, "-24.00dB"},
+    {0.126, 0, "0.13dB"}, {12.3456, 0, "12.35dB"}, {12.3456, 6, "12.3dB"}, {12.3456, 4, "12dB"},
+    {12.3456, 2, "12"},   {-24.0, 3, "-24"},       {kNaN, 0, "nandB"},
 };
 
 TEST(AAX_CNumberDisplayDelegate, DecibelTextsWithTheUnitDecorator)
@@ -147,10 +147,9 @@ struct ParseCase {
 };
 
 constexpr ParseCase kParseCases[] = {
-    {"6", true, 6},           {"6.00dB", true, 6},  {"-3.5 dB", true, -3.5}, {" +2.5 ", true, 2.5},
-    {"1e1dB", true, 10},      {"abc", false, 0},    {"1,5", false, 0},       {"", false, 0},
-    {"dB", false, 0},         {"nan", false, 0},    {"inf", false, 0},       {"6 6", false, 0},
-    {"+-1", false, 0},        {"1e999", false, 0},
+    {"6", true, 6},    {"6.00dB", true, 6}, {"-3.5 dB", true, -3.5}, {" +2.5 ", true, 2.5}, {"1e1dB", true, 10},
+    {"abc", false, 0}, {"1,5", false, 0},   {"", false, 0},          {"dB", false, 0},      {"nan", false, 0},
+    {"inf", false, 0}, {"6 6", false, 0},   {"+-1", false, 0},       {"1e999", false, 0},
 };
 
 TEST(AAX_CNumberDisplayDelegate, ReadsTextsBack)

@@ -46,11 +46,14 @@ const std::string kCaught = "AAXRegisterPlugin exception caught: ";
 const RegistrationCase kCases[] = {
     {"success", &Succeeds, AAX_SUCCESS, {}},
     {"a failed result", &ReturnsNullObject, AAX_ERROR_NULL_OBJECT, {kCaught + "AAX_ERROR_NULL_OBJECT"}},
-    {"results combined by OR", &ReturnsCombinedCodes, AAX_ERROR_NULL_OBJECT | AAX_ERROR_INVALID_CHUNK_ID,
-     {kCaught + "AAX_RESULT_UNKNOWN (" + std::to_string(AAX_ERROR_NULL_OBJECT | AAX_ERROR_INVALID_CHUNK_ID) +
-      ")"}},
+    {"results combined by OR",
+     &ReturnsCombinedCodes,
+     AAX_ERROR_NULL_OBJECT | AAX_ERROR_INVALID_CHUNK_ID,
+     {kCaught + "AAX_RESULT_UNKNOWN (" + std::to_string(AAX_ERROR_NULL_OBJECT | AAX_ERROR_INVALID_CHUNK_ID) + ")"}},
     {"a thrown result", &ThrowsResultError, AAX_ERROR_INVALID_CHUNK_ID, {kCaught + "AAX_ERROR_INVALID_CHUNK_ID"}},
-    {"a checked call", &FailsACheckedCall, AAX_ERROR_INVALID_FIELD_INDEX,
+    {"a checked call",
+     &FailsACheckedCall,
+     AAX_ERROR_INVALID_FIELD_INDEX,
      {"AAX_CheckedResult - throwing AAX_ERROR_INVALID_FIELD_INDEX", kCaught + "AAX_ERROR_INVALID_FIELD_INDEX"}},
     {"a standard exception", &ThrowsStandardException, AAX_ERROR_UNKNOWN_EXCEPTION, {kCaught + "out of ideas"}},
     {"anything else", &ThrowsSomethingElse, AAX_ERROR_UNKNOWN_EXCEPTION, {kCaught + "unknown"}},
@@ -74,14 +77,13 @@ TEST_P(Registration, TurnsTheDescriptionIntoAResult)
   EXPECT_EQ(traces, c.traces);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Registration, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.what; *p; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Registration, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.what; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  }
+  return name;
+});
 
 TEST(RegistrationEdges, DeliversTheEffectOnSuccess)
 {

@@ -16,7 +16,7 @@ struct Counts {
 class Counted : public CACFUnknown {
 public:
   explicit Counted(Counts& counts, bool touchInFinalRelease = false)
-      : mCounts(counts), mTouchInFinalRelease(touchInFinalRelease)
+    : mCounts(counts), mTouchInFinalRelease(touchInFinalRelease)
   {
   }
   ~Counted() override { mCounts.destroyed.fetch_add(1); }
@@ -107,8 +107,7 @@ TEST(CACFUnknown, ManyThreadsDeleteExactlyOnce)
     for (int t = 0; t < kThreads; ++t) {
       object->InternalAddRef();  // each thread's reference, dropped when it ends
       threads.emplace_back([&] {
-        while (!go.load()) {
-        }
+        while (!go.load()) {}
         for (int i = 0; i < kRounds; ++i) {
           object->InternalAddRef();
           object->InternalRelease();

@@ -76,9 +76,15 @@ protected:
     ASSERT_EQ(effect->Initialize(&controller, &automation), AAX_SUCCESS);
     // count the factory's and the layout's calls, passing each on
     auto make = plugin->mMakeGraphicsFunc;
-    plugin->mMakeGraphicsFunc = [this, make]() { ++graphicsMade; return make(); };
+    plugin->mMakeGraphicsFunc = [this, make]() {
+      ++graphicsMade;
+      return make();
+    };
     auto layout = plugin->mLayoutFunc;
-    plugin->mLayoutFunc = [this, layout](iplug::igraphics::IGraphics* g) { ++layouts; layout(g); };
+    plugin->mLayoutFunc = [this, layout](iplug::igraphics::IGraphics* g) {
+      ++layouts;
+      layout(g);
+    };
     gui = static_cast<AAX_IEffectGUI*>(static_cast<AAX_CEffectGUI_IPLUG*>(AAX_CEffectGUI_IPLUG::Create()));
     ASSERT_NE(gui, nullptr);
     gui->AddRef();

@@ -22,7 +22,7 @@ TEST_F(DrixEditorFixture, FirstOpeningIs171By596AtScaleOneLaidOutOnce)
   EXPECT_EQ(UI().Height(), 596);
   EXPECT_EQ(UI().GetDrawScale(), 1.f);
   EXPECT_EQ(ViewSize(), std::make_pair(171, 596));
-  EXPECT_EQ(UI().NControls(), 12);  // background and eleven bound controls
+  EXPECT_EQ(UI().NControls(), 12);                   // background and eleven bound controls
   EXPECT_EQ(gui->CreateView(nullptr), AAX_SUCCESS);  // already open: nothing new
   EXPECT_EQ(graphicsMade, 1);
   Close();
@@ -79,10 +79,8 @@ TEST_F(DrixEditorFixture, AKnobDragIsOneHostGestureAndReachesOnParamChange)
   ASSERT_EQ(requests.size(), 6u);
   EXPECT_EQ(requests.front().kind, AutomationRequest::Kind::Touch);
   EXPECT_EQ(requests.back().kind, AutomationRequest::Kind::Release);
-  for (const AutomationRequest& request : requests)
-    EXPECT_EQ(request.parameterID, "1");
-  for (size_t i = 1; i + 1 < requests.size(); ++i)
-    EXPECT_EQ(requests[i].kind, AutomationRequest::Kind::SetValue);
+  for (const AutomationRequest& request : requests) EXPECT_EQ(request.parameterID, "1");
+  for (size_t i = 1; i + 1 < requests.size(); ++i) EXPECT_EQ(requests[i].kind, AutomationRequest::Kind::SetValue);
   EXPECT_DOUBLE_EQ(requests[4].normalizedValue, 1.0);
 }
 
@@ -170,8 +168,8 @@ TEST_F(DrixEditorFixture, KeptEditorValuesOpenWithinTheLimits)
     int openWidth, openHeight;
     float openScale;
   } cases[] = {
-      {171, 596, 3.0f, 171, 596, 2.0f},  {171, 596, 0.25f, 171, 596, 0.5f}, {1000, 100, 1.0f, 342, 298, 1.0f},
-      {0, 596, 1.5f, 171, 596, 1.0f},    {171, 596, 0.0f, 171, 596, 1.0f},  {171, 596, 1.5f, 171, 596, 1.5f},
+      {171, 596, 3.0f, 171, 596, 2.0f}, {171, 596, 0.25f, 171, 596, 0.5f}, {1000, 100, 1.0f, 342, 298, 1.0f},
+      {0, 596, 1.5f, 171, 596, 1.0f},   {171, 596, 0.0f, 171, 596, 1.0f},  {171, 596, 1.5f, 171, 596, 1.5f},
   };
   for (const auto& c : cases) {
     iplug::IByteChunk record;

@@ -19,8 +19,7 @@ protected:
   {
     const IRECT r = Control(paramIdx).GetRECT();
     UI().OnMouseDown(r.MW(), r.MH(), mod);
-    for (int i = 0; i < steps; ++i)
-      UI().OnMouseDrag(r.MW(), r.MH(), 0.f, dy / steps, mod);
+    for (int i = 0; i < steps; ++i) UI().OnMouseDrag(r.MW(), r.MH(), 0.f, dy / steps, mod);
   }
   void Release(int paramIdx)
   {
@@ -46,8 +45,7 @@ TEST_F(GesturesTest, AFullVerticalSweepTakesFourTimesTheKnobHeightOrTenTimesThat
     PressAndDrag(c.param, -c.travel / 2.f, 4, mod);
     EXPECT_DOUBLE_EQ(Control(c.param).GetValue(), 0.5) << c.param;
     const IRECT r = Control(c.param).GetRECT();
-    for (int i = 0; i < 4; ++i)
-      UI().OnMouseDrag(r.MW(), r.MH(), 0.f, -c.travel / 8.f, mod);
+    for (int i = 0; i < 4; ++i) UI().OnMouseDrag(r.MW(), r.MH(), 0.f, -c.travel / 8.f, mod);
     EXPECT_DOUBLE_EQ(Control(c.param).GetValue(), 1.0) << c.param;
     UI().OnMouseDrag(r.MW(), r.MH(), 0.f, -50.f, mod);  // further up: stays at the top
     EXPECT_DOUBLE_EQ(Control(c.param).GetValue(), 1.0) << c.param;
@@ -92,8 +90,8 @@ TEST_F(GesturesTest, WheelNotchesMoveAHundredthOrAThousandthFine)
     float notches;
     bool shift, control;
     double change;
-  } cases[] = {{1.f, false, false, 0.01}, {-1.f, false, false, -0.01}, {1.f, true, false, 0.001},
-               {-1.f, false, true, -0.001}, {2.7f, false, false, 0.02}, {0.5f, false, false, 0.0},
+  } cases[] = {{1.f, false, false, 0.01},   {-1.f, false, false, -0.01}, {1.f, true, false, 0.001},
+               {-1.f, false, true, -0.001}, {2.7f, false, false, 0.02},  {0.5f, false, false, 0.0},
                {-0.99f, true, false, 0.0}};
   const IRECT r = Control(kOutput).GetRECT();
   for (const auto& c : cases) {
@@ -240,8 +238,8 @@ TEST_F(GesturesTest, TheNeedleShowsTheMeterValueClampedToItsRange)
   const struct {
     double meter;
     int frame;
-  } cases[] = {{0.0, 0}, {0.5, 30}, {59.4 / 60.0, 59}, {59.5 / 60.0, 60}, {0.9917, 60}, {1.0, 60}, {1.5, 60},
-               {-0.5, 0}};
+  } cases[] = {{0.0, 0},     {0.5, 30}, {59.4 / 60.0, 59}, {59.5 / 60.0, 60},
+               {0.9917, 60}, {1.0, 60}, {1.5, 60},         {-0.5, 0}};
   for (const auto& c : cases) {
     dlg.SendParameterValueFromDelegate(kMeter, c.meter, false);
     EXPECT_EQ(Control(kMeter).GetFrame(), c.frame) << c.meter;

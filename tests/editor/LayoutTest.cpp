@@ -9,9 +9,9 @@
 #include <typeinfo>
 
 #include "editor/EditorStyle.h"
-#include "platform/igraphics/ResourceTable.h"
 #include "platform/igraphics/IBKnobControl.h"
 #include "platform/igraphics/IBSwitchControl.h"
+#include "platform/igraphics/ResourceTable.h"
 #include "tests/editor/EditorFixture.h"
 
 using namespace iplug::igraphics;
@@ -46,10 +46,8 @@ const Row kLayout[] = {
 
 Kind KindOf(const IControl& c)
 {
-  if (dynamic_cast<const IBKnobControl*>(&c))
-    return Kind::Knob;
-  if (dynamic_cast<const IBSwitchControl*>(&c))
-    return Kind::Switch;
+  if (dynamic_cast<const IBKnobControl*>(&c)) return Kind::Knob;
+  if (dynamic_cast<const IBSwitchControl*>(&c)) return Kind::Switch;
   return Kind::Bitmap;
 }
 
@@ -94,8 +92,7 @@ TEST_F(LayoutTest, ElevenControlsFollowTheBackgroundAtTheirRectangles)
       EXPECT_EQ(static_cast<IBSwitchControl*>(c)->NumStates(), 2) << i;
     }
     // no two rectangles overlap
-    for (size_t j = 0; j < i; ++j)
-      EXPECT_FALSE(c->GetRECT().Intersects(kLayout[j].rect)) << i << " and " << j;
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(c->GetRECT().Intersects(kLayout[j].rect)) << i << " and " << j;
   }
 }
 
@@ -214,8 +211,7 @@ TEST_F(LayoutTest, SnapshotOfTheLaidOutEditor)
   EXPECT_EQ(cairo_image_surface_get_width(s), 171);
   EXPECT_EQ(cairo_image_surface_get_height(s), 596);
   cairo_surface_destroy(s);
-  if (!std::getenv("DRIX_KEEP_SNAPSHOT"))
-    std::remove(path.c_str());
+  if (!std::getenv("DRIX_KEEP_SNAPSHOT")) std::remove(path.c_str());
 }
 
 TEST(EmbeddedResources, SevenStoredNamesWithTheirTypesAndImageFormats)

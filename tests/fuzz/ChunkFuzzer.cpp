@@ -28,11 +28,27 @@ public:
   }
   uint32_t AddRef() override { return 1; }
   uint32_t Release() override { return 1; }
-  AAX_Result GetSampleRate(float* rate) override { *rate = 48000.0f; return AAX_SUCCESS; }
-  AAX_Result GetInputStemFormat(int32_t* format) override { *format = AAX_eStemFormat_Stereo; return AAX_SUCCESS; }
-  AAX_Result GetOutputStemFormat(int32_t* format) override { *format = AAX_eStemFormat_Stereo; return AAX_SUCCESS; }
+  AAX_Result GetSampleRate(float* rate) override
+  {
+    *rate = 48000.0f;
+    return AAX_SUCCESS;
+  }
+  AAX_Result GetInputStemFormat(int32_t* format) override
+  {
+    *format = AAX_eStemFormat_Stereo;
+    return AAX_SUCCESS;
+  }
+  AAX_Result GetOutputStemFormat(int32_t* format) override
+  {
+    *format = AAX_eStemFormat_Stereo;
+    return AAX_SUCCESS;
+  }
   AAX_Result SetSignalLatency(int32_t) override { return AAX_SUCCESS; }
-  AAX_Result GetSignalLatency(int32_t* samples) override { *samples = 0; return AAX_SUCCESS; }
+  AAX_Result GetSignalLatency(int32_t* samples) override
+  {
+    *samples = 0;
+    return AAX_SUCCESS;
+  }
 };
 
 struct Instance {

@@ -34,9 +34,9 @@ TEST(CommandLine, ReadsEachSubCommand)
 
 TEST(CommandLine, OptionsMayComeAnywhere)
 {
-  const Arguments parsed = ParseCommandLine({"--plugin", "/m/drix.so", "render", "--block", "7", "in.wav",
-                                             "--set", "Mid Frequency=2.5", "out.wav", "--set=Compression=10",
-                                             "--no-compensate", "--set", "Input=-6"});
+  const Arguments parsed =
+      ParseCommandLine({"--plugin", "/m/drix.so", "render", "--block", "7", "in.wav", "--set", "Mid Frequency=2.5",
+                        "out.wav", "--set=Compression=10", "--no-compensate", "--set", "Input=-6"});
   EXPECT_EQ(parsed.pluginPath, "/m/drix.so");
   EXPECT_EQ(parsed.input, "in.wav");
   EXPECT_EQ(parsed.output, "out.wav");
@@ -58,9 +58,9 @@ struct ValueCase {
 };
 
 constexpr ValueCase kValueCases[] = {
-    {"10", true, 10},   {"-0.5", true, -0.5}, {"+1e1", true, 10}, {" 2.5 ", true, 2.5}, {"1", true, 1},
-    {"2,5", false, 0},  {"loud", false, 0},   {"", false, 0},     {"nan", false, 0},    {"inf", false, 0},
-    {"1e400", false, 0}, {"0x10", false, 0},  {"5dB", false, 0},  {"--1", false, 0},
+    {"10", true, 10},    {"-0.5", true, -0.5}, {"+1e1", true, 10}, {" 2.5 ", true, 2.5}, {"1", true, 1},
+    {"2,5", false, 0},   {"loud", false, 0},   {"", false, 0},     {"nan", false, 0},    {"inf", false, 0},
+    {"1e400", false, 0}, {"0x10", false, 0},   {"5dB", false, 0},  {"--1", false, 0},
 };
 
 TEST(CommandLine, ValuesAreNumbersInTheClassicNotation)

@@ -31,13 +31,18 @@ void WriteWav(const std::string& path, int channels, int rate)
 std::string NoChannelWav()
 {
   std::string bytes = "RIFF";
-  auto put32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF); };
-  auto put16 = [&bytes](uint16_t v) { bytes += static_cast<char>(v & 0xFF); bytes += static_cast<char>(v >> 8); };
+  auto put32 = [&bytes](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&bytes](uint16_t v) {
+    bytes += static_cast<char>(v & 0xFF);
+    bytes += static_cast<char>(v >> 8);
+  };
   put32(36 + 8);
   bytes += "WAVEfmt ";
   put32(16);
-  put16(1);      // PCM
-  put16(0);      // channels
+  put16(1);  // PCM
+  put16(0);  // channels
   put32(48000);
   put32(0);
   put16(0);
@@ -153,7 +158,9 @@ const ErrorCase kErrors[] = {
      },
      "exports no ACF entry point"},
     {"DescribeBadModule",
-     [](const auto& f) { return std::vector<std::string>{"--plugin", f / "none.so", "describe"}; },
+     [](const auto& f) {
+       return std::vector<std::string>{"--plugin", f / "none.so", "describe"};
+     },
      "cannot load module"},
 };
 

@@ -80,8 +80,8 @@ TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
   for (const auto& c : cases) {
     TemporaryFolder folder;
     drixtest::WriteFileBytes(folder / "drix.state", StateRecord(c.width, c.height, c.scale));
-    const drixtest::ProcessResult result = RunProcess(
-        {kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"});
+    const drixtest::ProcessResult result =
+        RunProcess({kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"});
     ASSERT_EQ(result.status, 0) << result.err;
     const auto size = PngSize(drixtest::ReadFileBytes(folder / "editor.png"));
     EXPECT_NEAR(size.first, c.pngWidth, 1.0) << c.width;
@@ -92,12 +92,8 @@ TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
 TEST(EditorSnapshotEndToEnd, RefusalsLeaveAnExistingImageAlone)
 {
   const std::vector<std::vector<std::string>> refusals = {
-      {"--set", "Nonesuch=1"},
-      {"--set", "Input=loud"},
-      {"--scale", "0"},
-      {"--display-scale", "nan"},
-      {"--play", "missing.wav"},
-      {"--plugin", "/nonexistent/drix.so"},
+      {"--set", "Nonesuch=1"},           {"--set", "Input=loud"},   {"--scale", "0"},
+      {"--display-scale", "nan"},        {"--play", "missing.wav"}, {"--plugin", "/nonexistent/drix.so"},
       {"--load-state", "missing.state"},
   };
   for (const auto& options : refusals) {

@@ -150,8 +150,7 @@ TEST_P(FixtureRender, OutputIsTheDelayedInputTimesTheGain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FixtureRender,
-                         ::testing::Combine(::testing::Values(1, 2), ::testing::Values(1, 7, 512),
-                                            ::testing::Bool()),
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Values(1, 7, 512), ::testing::Bool()),
                          [](const auto& info) {
                            return std::to_string(std::get<0>(info.param)) + "ch_block" +
                                   std::to_string(std::get<1>(info.param)) +
@@ -209,8 +208,9 @@ TEST(DrixHostExecutable, DescribesTheRegistration)
   for (const auto& line : lines) {
     if (at < expectedInOrder.size() && line == expectedInOrder[at]) ++at;
   }
-  EXPECT_EQ(at, expectedInOrder.size()) << "missing or out of order: " << expectedInOrder[std::min(at, expectedInOrder.size() - 1)]
-                                        << "\n" << result.out;
+  EXPECT_EQ(at, expectedInOrder.size()) << "missing or out of order: "
+                                        << expectedInOrder[std::min(at, expectedInOrder.size() - 1)] << "\n"
+                                        << result.out;
   EXPECT_EQ(lines.back(), "result 0 AAX_SUCCESS");
 }
 
@@ -236,8 +236,8 @@ TEST_P(DrixHostRender, WritesTheRenderedFile)
   drixtest::TemporaryFolder folder;
   const PlanarAudio input = drixtest::TestSignal(channels, 2000);
   drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 88200, input);
-  std::vector<std::string> command{kHost,  "--plugin", kFixture,   "render", folder / "in.wav", folder / "out.wav",
-                                   "--set", "Gain=-3.5", "--set", "Delay=16", "--block", "7"};
+  std::vector<std::string> command{kHost,   "--plugin",  kFixture, "render",   folder / "in.wav", folder / "out.wav",
+                                   "--set", "Gain=-3.5", "--set",  "Delay=16", "--block",         "7"};
   if (!compensate) command.push_back("--no-compensate");
   const auto result = drixtest::RunProcess(command);
   ASSERT_EQ(result.status, 0) << result.err;

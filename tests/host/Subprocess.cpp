@@ -42,8 +42,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command)
   const std::string errPath = folder / "stderr";
   const pid_t child = StartProcess(command, outPath, errPath);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-  }
+  while (waitpid(child, &status, 0) < 0) {}
   ProcessResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   result.out = ReadFileBytes(outPath);

@@ -13,7 +13,8 @@ namespace drixtest {
 // A deterministic signal within -0.9 .. 0.9, different per channel.
 inline std::vector<std::vector<float>> TestSignal(int channels, int frames)
 {
-  std::vector<std::vector<float>> signal(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+  std::vector<std::vector<float>> signal(static_cast<size_t>(channels),
+                                         std::vector<float>(static_cast<size_t>(frames)));
   for (int c = 0; c < channels; ++c) {
     for (int i = 0; i < frames; ++i) {
       signal[static_cast<size_t>(c)][static_cast<size_t>(i)] =

@@ -49,12 +49,14 @@ TEST_P(WavRoundTrip, ReadsWhatWasWritten)
   ASSERT_EQ(read.NumFrames(), 3001);
   for (int c = 0; c < channels; ++c) {
     for (size_t i = 0; i < signal[0].size(); ++i) {
-      ASSERT_NEAR(read.channels[c][i], signal[c][i], format.tolerance) << format.name << " channel " << c << " frame " << i;
+      ASSERT_NEAR(read.channels[c][i], signal[c][i], format.tolerance)
+          << format.name << " channel " << c << " frame " << i;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WavRoundTrip, ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::Values(1, 2)),
+INSTANTIATE_TEST_SUITE_P(Formats, WavRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::Values(1, 2)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::to_string(std::get<1>(info.param)) + "ch";
@@ -112,7 +114,8 @@ TEST(ReadAudioFile, RefusesWhatIsNotAudio)
   TemporaryFolder folder;
   drixtest::WriteFileBytes(folder / "garbage.wav", "RIFF this is not audio at all, only words");
   drixtest::WriteFileBytes(folder / "empty.wav", "");
-  for (const std::string& path : {folder / "missing.wav", folder / "garbage.wav", folder / "empty.wav", folder.Path()}) {
+  for (const std::string& path :
+       {folder / "missing.wav", folder / "garbage.wav", folder / "empty.wav", folder.Path()}) {
     EXPECT_THROW(ReadAudioFile(path), HostError) << path;
   }
 }

@@ -113,9 +113,9 @@ TEST_F(EditorDelegateTest, KeptValuesOpenWithinTheLimits)
     int expectW, expectH;
     float expectS;
   } cases[] = {
-      {171, 596, 3.f, 171, 596, 2.f},    {171, 596, 0.25f, 171, 596, 0.5f}, {1000, 596, 1.f, 342, 596, 1.f},
-      {1000, 100, 5.f, 342, 298, 2.f},   {0, 596, 1.5f, 171, 596, 1.f},     {171, 0, 1.5f, 171, 596, 1.f},
-      {171, 596, 0.f, 171, 596, 1.f},    {-10, 596, 1.f, 85, 596, 1.f},
+      {171, 596, 3.f, 171, 596, 2.f},  {171, 596, 0.25f, 171, 596, 0.5f}, {1000, 596, 1.f, 342, 596, 1.f},
+      {1000, 100, 5.f, 342, 298, 2.f}, {0, 596, 1.5f, 171, 596, 1.f},     {171, 0, 1.5f, 171, 596, 1.f},
+      {171, 596, 0.f, 171, 596, 1.f},  {-10, 596, 1.f, 85, 596, 1.f},
   };
   for (const auto& c : cases) {
     const IByteChunk chunk = Chunk(c.w, c.h, c.s);
@@ -135,8 +135,7 @@ TEST_F(EditorDelegateTest, EditorStateComesFromTheOpenEditorOrTheKeptValues)
   IByteChunk closed;
   EXPECT_TRUE(dlg.SerializeEditorState(closed));
   ASSERT_EQ(closed.Size(), 12);
-  for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(closed.GetData()[i], 0) << i;
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(closed.GetData()[i], 0) << i;
 
   dlg.OpenWindow(nullptr);
   IByteChunk open;
@@ -163,8 +162,8 @@ TEST_F(EditorDelegateTest, ShortRecordsReadZerosAndReportMinusOne)
     float s;
     int pos;
   } cases[] = {
-      {0, 0, 0, 0.f, -1},       {3, 0, 0, 0.f, -1},   {4, 171, 0, 0.f, -1}, {7, 171, 0, 0.f, -1},
-      {8, 171, 596, 0.f, -1},   {11, 171, 596, 0.f, -1}, {12, 171, 596, 1.5f, 12},
+      {0, 0, 0, 0.f, -1},     {3, 0, 0, 0.f, -1},      {4, 171, 0, 0.f, -1},     {7, 171, 0, 0.f, -1},
+      {8, 171, 596, 0.f, -1}, {11, 171, 596, 0.f, -1}, {12, 171, 596, 1.5f, 12},
   };
   for (const auto& c : cases) {
     IByteChunk chunk;
@@ -236,7 +235,7 @@ TEST_F(EditorDelegateTest, ValuesFromTheDelegateSetTheBoundControlsOnly)
     dlg.SendParameterValueFromDelegate(kMeter, c.value, false);
     EXPECT_DOUBLE_EQ(needle->GetValue(), c.shown) << c.value;
   }
-  EXPECT_EQ(dlg.GetParam(kMeter)->Value(), 0.0);  // the parameter itself never moves
+  EXPECT_EQ(dlg.GetParam(kMeter)->Value(), 0.0);            // the parameter itself never moves
   dlg.SendParameterValueFromDelegate(kInput, 12.0, false);  // plain dB, normalised through the parameter
   EXPECT_DOUBLE_EQ(input->GetValue(), 0.75);
   dlg.SendParameterValueFromDelegate(kInput, 0.25, true);

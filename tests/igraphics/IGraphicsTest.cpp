@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "platform/igraphics/IBKnobControl.h"
@@ -75,11 +75,10 @@ TEST_F(GraphicsTest, ImagesAreFoundInCandidateOrderAndMeasuredInPoints)
     const char* file;
     int scale, w, h;
   } cases[] = {
-      {1.f, "A.png", 3, 30, 20},     // only @3x stored: found after 1 and before 2
-      {1.f, "B.png", 1, 10, 10},     // the plain file at 100 %
-      {1.5f, "B.png", 2, 10, 10},    // 150 % asks for 2 first
-      {2.f, "B.png", 2, 10, 10},
-      {1.f, "ODD.png", 2, 171, 596},  // 1193 pixels are 596 points: truncated
+      {1.f, "A.png", 3, 30, 20},                                     // only @3x stored: found after 1 and before 2
+      {1.f, "B.png", 1, 10, 10},                                     // the plain file at 100 %
+      {1.5f, "B.png", 2, 10, 10},                                    // 150 % asks for 2 first
+      {2.f, "B.png", 2, 10, 10},     {1.f, "ODD.png", 2, 171, 596},  // 1193 pixels are 596 points: truncated
       {2.f, "odd.PNG", 2, 171, 596},
   };
   for (const auto& c : cases) {
@@ -112,8 +111,7 @@ TEST_F(GraphicsTest, MissingTinyAndBrokenImagesComeBackWithoutFrames)
 TEST_F(GraphicsTest, EachImageIsDecodedOncePerGraphicsObject)
 {
   auto g = Make();
-  for (int i = 0; i < 5; ++i)
-    EXPECT_TRUE(g->LoadBitmap("STRIP.png", 3).IsValid());
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(g->LoadBitmap("STRIP.png", 3).IsValid());
   g->LoadBitmap("B.png");
   EXPECT_EQ(g->NumDecodedImages(), 2);
   EXPECT_EQ(Make()->NumDecodedImages(), 0);  // a new editor decodes again
@@ -125,9 +123,13 @@ TEST(BitmapFrames, FrameRuleRoundsToTheNearestFrameAndStaysInRange)
     double value;
     int frames, frame;
   } cases[] = {
-      {0.0, 61, 0}, {1.0 / 120.0, 61, 1}, {0.5, 61, 30}, {1.0, 61, 60}, {0.9917, 61, 60}, {59.4 / 60.0, 61, 59},
-      {1.5, 61, 60}, {-0.2, 61, 0}, {0.49, 2, 0}, {0.5, 2, 1}, {1.0, 2, 1}, {0.7, 1, 0}, {0.7, 0, 0},
-      {std::numeric_limits<double>::quiet_NaN(), 61, 0},
+      {0.0, 61, 0},     {1.0 / 120.0, 61, 1},
+      {0.5, 61, 30},    {1.0, 61, 60},
+      {0.9917, 61, 60}, {59.4 / 60.0, 61, 59},
+      {1.5, 61, 60},    {-0.2, 61, 0},
+      {0.49, 2, 0},     {0.5, 2, 1},
+      {1.0, 2, 1},      {0.7, 1, 0},
+      {0.7, 0, 0},      {std::numeric_limits<double>::quiet_NaN(), 61, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IBitmapControl::FrameForValue(c.value, c.frames), c.frame) << c.value << " of " << c.frames;
@@ -160,8 +162,7 @@ TEST_F(GraphicsTest, ControlsWithMissingImagesDrawNothingAndDivideByNothing)
   knob->SetValueFromDelegate(0.3);
   EXPECT_TRUE(g->DrawDirty());
   for (int y = 0; y < g->PixelHeight(); y += 7)
-    for (int x = 0; x < g->PixelWidth(); x += 7)
-      ASSERT_TRUE(PixelAt(*g, x, y) == (Rgb{0, 0, 0})) << x << "," << y;
+    for (int x = 0; x < g->PixelWidth(); x += 7) ASSERT_TRUE(PixelAt(*g, x, y) == (Rgb{0, 0, 0})) << x << "," << y;
   // the switch still toggles (its rectangle is empty, so it is pressed directly)
   sw->OnMouseDown(20, 20, Left());
   EXPECT_EQ(sw->GetValue(), 1.0);
@@ -174,8 +175,7 @@ TEST(RedrawTimer, PeriodFollowsTheFrameRateWithFifteenMillisecondsUnderTwenty)
   const struct {
     int fps, ms;
   } cases[] = {{60, 15}, {50, 20}, {51, 15}, {30, 33}, {24, 41}, {1, 1000}, {0, 15}, {-5, 15}, {2000, 15}};
-  for (const auto& c : cases)
-    EXPECT_EQ(IGraphics::RedrawTimerPeriodMs(c.fps), c.ms) << c.fps;
+  for (const auto& c : cases) EXPECT_EQ(IGraphics::RedrawTimerPeriodMs(c.fps), c.ms) << c.fps;
 }
 
 TEST_F(GraphicsTest, IdleTicksDrawNothingAndAChangeRedrawsOnlyWhatItTouches)
@@ -224,7 +224,7 @@ TEST_F(GraphicsTest, ResizeClampsChangesOnlyWhenNeededAndTellsTheDelegate)
     int expectW, expectH;
     float expectScale;
   } cases[] = {
-      {171, 596, 2.f, 171, 596, 2.f}, {171, 596, 0.25f, 171, 596, 0.5f}, {171, 596, 3.f, 171, 596, 2.f},
+      {171, 596, 2.f, 171, 596, 2.f},  {171, 596, 0.25f, 171, 596, 0.5f}, {171, 596, 3.f, 171, 596, 2.f},
       {1000, 100, 5.f, 342, 298, 2.f}, {-4, 5000, 1.f, 85, 1192, 1.f},
   };
   for (const auto& c : cases) {

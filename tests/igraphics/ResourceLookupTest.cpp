@@ -14,10 +14,9 @@ TEST(ResourceLookup, TargetScaleIsTheDisplayScaleRoundedUp)
   const struct {
     float display;
     int target;
-  } cases[] = {{1.f, 1}, {0.5f, 1}, {1.01f, 2}, {1.5f, 2}, {2.f, 2}, {2.25f, 3}, {3.f, 3},
-               {0.f, 1}, {-2.f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
-  for (const auto& c : cases)
-    EXPECT_EQ(TargetScaleForDisplay(c.display), c.target) << c.display;
+  } cases[] = {{1.f, 1},   {0.5f, 1}, {1.01f, 2}, {1.5f, 2}, {2.f, 2},
+               {2.25f, 3}, {3.f, 3},  {0.f, 1},   {-2.f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+  for (const auto& c : cases) EXPECT_EQ(TargetScaleForDisplay(c.display), c.target) << c.display;
 }
 
 TEST(ResourceLookup, CandidateScalesTryTheTargetThenThreeThenDownwards)
@@ -48,7 +47,7 @@ TEST(ResourceLookup, StoredNamesLoseTheirQuotesAndCase)
   void* module = res.Handle();
 
   EXPECT_EQ(FindResource(module, "BG.png", 2).size(), 20u);
-  EXPECT_TRUE(FindResource(module, "BG.png", 1).empty());      // only the double-resolution one is stored
+  EXPECT_TRUE(FindResource(module, "BG.png", 1).empty());         // only the double-resolution one is stored
   EXPECT_TRUE(FindResource(module, "\"BG@2X.PNG\"", 1).empty());  // the quotes belong to the stored name
   EXPECT_EQ(FindResource(module, "mixed.PNG", 1).size(), 20u);
   EXPECT_EQ(FindResource(module, "Roboto-Regular.ttf", 1).size(), 20u);

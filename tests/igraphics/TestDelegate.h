@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/ParamIndex.h"
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/iplug/IParam.h"
+#include "plugin/ParamIndex.h"
 
 namespace drix_test {
 
@@ -53,8 +53,7 @@ public:
   int Count(const std::string& prefix) const
   {
     int n = 0;
-    for (const std::string& entry : log)
-      n += entry.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const std::string& entry : log) n += entry.rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
   }
 

@@ -45,9 +45,8 @@ public:
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string fd = std::to_string(fds[1]);
     std::string screen = "320x700x24";
-    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), fd.data(),
-                    const_cast<char*>("-screen"), const_cast<char*>("0"), screen.data(),
-                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), fd.data(), const_cast<char*>("-screen"),
+                    const_cast<char*>("0"), screen.data(), const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
                     // no reset when the last client leaves: a reset refuses connections for a moment
                     const_cast<char*>("-noreset"), nullptr};
     pid_t pid = 0;
@@ -62,8 +61,7 @@ public:
     // the display number, ended by a newline, once the server listens; nothing if it gives up
     std::string number;
     char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     Display* d = number.empty() ? nullptr : XOpenDisplay((":" + number).c_str());
     if (!d) {
@@ -104,8 +102,7 @@ protected:
 
   void SetUp() override
   {
-    if (!server->Running())
-      GTEST_SKIP() << "no X server for the window tests: " << server->Error();
+    if (!server->Running()) GTEST_SKIP() << "no X server for the window tests: " << server->Error();
     setenv("DISPLAY", server->Name().c_str(), 1);
     iplug::RunLoop::Current().UseManualClock();
     display = XOpenDisplay(server->Name().c_str());
@@ -130,8 +127,7 @@ protected:
   void TearDown() override
   {
     dlg.CloseWindow();
-    if (display)
-      XCloseDisplay(display);
+    if (display) XCloseDisplay(display);
   }
 
   // Runs redraw ticks until done() holds, or about two seconds have passed.
@@ -140,8 +136,7 @@ protected:
   {
     for (int i = 0; i < 400; ++i) {
       iplug::RunLoop::Current().AdvanceBy(std::chrono::milliseconds(15));
-      if (done())
-        return true;
+      if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -183,8 +178,7 @@ TEST_F(X11WindowTest, OpensAChildWindowThatShowsTheEditorAndTakesAClick)
   Window root = 0, childParent = 0, *children = nullptr;
   unsigned nChildren = 0;
   ASSERT_TRUE(XQueryTree(display, child, &root, &childParent, &children, &nChildren));
-  if (children)
-    XFree(children);
+  if (children) XFree(children);
   EXPECT_EQ(childParent, parent);
   XWindowAttributes attrs{};
   ASSERT_TRUE(XGetWindowAttributes(display, child, &attrs));
@@ -194,8 +188,7 @@ TEST_F(X11WindowTest, OpensAChildWindowThatShowsTheEditorAndTakesAClick)
   // the surface reaches the window: the panel's grey where no control lies
   auto pixel = [&](int x, int y) {
     XImage* image = XGetImage(display, child, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-      return 0ul;
+    if (!image) return 0ul;
     const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
     return p;
@@ -213,8 +206,7 @@ TEST_F(X11WindowTest, OpensAChildWindowThatShowsTheEditorAndTakesAClick)
   dlg.CloseWindow();
   XSync(display, False);
   ASSERT_TRUE(XQueryTree(display, parent, &root, &childParent, &children, &nChildren));
-  if (children)
-    XFree(children);
+  if (children) XFree(children);
   EXPECT_EQ(nChildren, 0u);
 }
 

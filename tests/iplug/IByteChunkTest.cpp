@@ -17,8 +17,7 @@ TEST(IByteChunk, WritersAppendReadersReturnTheNextPosition)
   EXPECT_EQ(chunk.Put(&value), 16);
   const uint8_t expected[] = {0xAB, 0, 0, 0, 0, 0, 0x80, 0x3F, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xC3, 0x3F};
   ASSERT_EQ(chunk.Size(), 16);
-  for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(chunk.GetData()[i], expected[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(chunk.GetData()[i], expected[i]) << i;
 
   int32_t w = 0;
   float s = 0;

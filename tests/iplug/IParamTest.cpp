@@ -54,18 +54,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Declarations, ConstrainTest,
                          ::testing::Values(ConstrainCase{&kSwitch, 0.5, 1.0},  // halves away from zero
-                                           ConstrainCase{&kSwitch, 0.4, 0.0},
-                                           ConstrainCase{&kSwitch, -0.4, 0.0},
-                                           ConstrainCase{&kSwitch, 0.7, 1.0},
-                                           ConstrainCase{&kSwitch, 7.0, 1.0},
+                                           ConstrainCase{&kSwitch, 0.4, 0.0}, ConstrainCase{&kSwitch, -0.4, 0.0},
+                                           ConstrainCase{&kSwitch, 0.7, 1.0}, ConstrainCase{&kSwitch, 7.0, 1.0},
                                            ConstrainCase{&kSwitch, kNaN, 1.0},  // the default
-                                           ConstrainCase{&kGain, 40.0, 24.0},
-                                           ConstrainCase{&kGain, -99.0, -24.0},
+                                           ConstrainCase{&kGain, 40.0, 24.0}, ConstrainCase{&kGain, -99.0, -24.0},
                                            ConstrainCase{&kGain, 0.123, 0.123},  // not stepped: kept as is
-                                           ConstrainCase{&kGain, kInf, 24.0},
-                                           ConstrainCase{&kGain, -kInf, -24.0},
-                                           ConstrainCase{&kGain, kNaN, 0.0},
-                                           ConstrainCase{&kFrequency, -1.0, 0.15},
+                                           ConstrainCase{&kGain, kInf, 24.0}, ConstrainCase{&kGain, -kInf, -24.0},
+                                           ConstrainCase{&kGain, kNaN, 0.0}, ConstrainCase{&kFrequency, -1.0, 0.15},
                                            ConstrainCase{&kFrequency, 0.0, 0.15},
                                            ConstrainCase{&kFrequency, kNaN, 0.15}));  // default 0, constrained
 
@@ -176,14 +171,13 @@ TEST(IParam, EditorValueText)
     bool withLabel;
     const char* text;
   } cases[] = {
-    {&gain, 0.0, true, "0.0 dB"},      {&gain, -0.0, true, "0.0 dB"},  // positive zero
-    {&gain, 6.0, true, "6.0 dB"},      {&gain, -12.34, false, "-12.3"},
-    {&gain, 0.05, false, "0.1"},       {&frequency, 0.15, true, "0.15 kHz"},
-    {&frequency, 7.0, false, "7.00"},  {&sw, 1.0, true, "1"},  // empty label: no blank
-    {&sw, 0.6, false, "1"},            {&sw, -0.0, false, "0"},
+      {&gain, 0.0, true, "0.0 dB"},     {&gain, -0.0, true, "0.0 dB"},  // positive zero
+      {&gain, 6.0, true, "6.0 dB"},     {&gain, -12.34, false, "-12.3"},
+      {&gain, 0.05, false, "0.1"},      {&frequency, 0.15, true, "0.15 kHz"},
+      {&frequency, 7.0, false, "7.00"}, {&sw, 1.0, true, "1"},  // empty label: no blank
+      {&sw, 0.6, false, "1"},           {&sw, -0.0, false, "0"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.p->GetDisplay(c.value, c.withLabel), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(c.p->GetDisplay(c.value, c.withLabel), c.text) << c.value;
 }
 
 TEST(IParam, ValueTextIgnoresTheProcessLocale)
@@ -195,8 +189,7 @@ TEST(IParam, ValueTextIgnoresTheProcessLocale)
       found = name;
       break;
     }
-  if (!found)
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
   IParam frequency;
   Declare(frequency, kFrequency);
   const std::string text = frequency.GetDisplay(true);

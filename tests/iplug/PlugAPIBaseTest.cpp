@@ -109,8 +109,7 @@ TEST(ParamChangeQueue, DropsTheNewestWhenFull)
 {
   ParamChangeQueue queue(4);
   EXPECT_EQ(queue.Capacity(), 4);
-  for (int i = 0; i < 4; ++i)
-    EXPECT_TRUE(queue.Push(i, i * 0.5));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(queue.Push(i, i * 0.5));
   EXPECT_FALSE(queue.Push(9, 9.0));
   EXPECT_TRUE(queue.TakeOverflow());
   EXPECT_FALSE(queue.TakeOverflow());
@@ -134,15 +133,13 @@ TEST(ParamChangeQueue, ManyProducersOneConsumerLoseNothingThatFits)
   for (int p = 0; p < kProducers; ++p)
     producers.emplace_back([&, p] {
       for (int i = 0; i < kEach; ++i)
-        if (!queue.Push(p, i))
-          dropped.fetch_add(1);
+        if (!queue.Push(p, i)) dropped.fetch_add(1);
     });
   std::vector<int> last(kProducers, -1);
   int received = 0;
   std::atomic<int> finished{0};
   std::thread watcher([&] {
-    for (auto& t : producers)
-      t.join();
+    for (auto& t : producers) t.join();
     finished = 1;
   });
   ParamChangeQueue::Entry e;
@@ -152,8 +149,7 @@ TEST(ParamChangeQueue, ManyProducersOneConsumerLoseNothingThatFits)
       EXPECT_GT(static_cast<int>(e.value), last[e.paramIdx]) << "each producer's pairs arrive in order";
       last[e.paramIdx] = static_cast<int>(e.value);
     } else if (finished.load()) {
-      if (!queue.Pop(e))
-        break;
+      if (!queue.Pop(e)) break;
       ++received;
     }
   }

@@ -96,10 +96,10 @@ TEST(IPluginBase, ParamsRoundTripThroughAChunk)
   ASSERT_TRUE(a.SerializeParams(chunk));
   EXPECT_EQ(chunk.Size(), 4 + 3 * 8);
   EXPECT_EQ(b.UnserializeParams(chunk, 4), 28);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(b.GetParam(i)->Value(), a.GetParam(i)->Value()) << i;
-  const std::vector<std::string> reset = {"change 0 Preset", "hook 0", "ui 0 Preset", "change 1 Preset", "hook 1",
-                                          "ui 1 Preset",     "change 2 Preset", "hook 2", "ui 2 Preset"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(b.GetParam(i)->Value(), a.GetParam(i)->Value()) << i;
+  const std::vector<std::string> reset = {"change 0 Preset", "hook 0", "ui 0 Preset",
+                                          "change 1 Preset", "hook 1", "ui 1 Preset",
+                                          "change 2 Preset", "hook 2", "ui 2 Preset"};
   EXPECT_EQ(b.calls, reset);
 }
 
@@ -111,17 +111,14 @@ TEST(IPluginBase, ShortDataSetsTheIndexWhereItRanOutToZeroAndStops)
     int result;
     double expected[3];
   } cases[] = {
-    {0, -1, {0.0, 4.0, 1.0}},   // index 0 takes 0.0; the others keep their values
-    {7, -1, {0.0, 4.0, 1.0}},
-    {8, -1, {5.0, 0.15, 1.0}},  // index 1 takes 0.0, constrained to 0.15
-    {16, -1, {5.0, 3.0, 0.0}},  // index 2 takes 0.0
-    {24, 24, {5.0, 3.0, 0.0}},
-    {30, 24, {5.0, 3.0, 0.0}},  // bytes after the values are not read
+      {0, -1, {0.0, 4.0, 1.0}},                              // index 0 takes 0.0; the others keep their values
+      {7, -1, {0.0, 4.0, 1.0}},  {8, -1, {5.0, 0.15, 1.0}},  // index 1 takes 0.0, constrained to 0.15
+      {16, -1, {5.0, 3.0, 0.0}},                             // index 2 takes 0.0
+      {24, 24, {5.0, 3.0, 0.0}}, {30, 24, {5.0, 3.0, 0.0}},  // bytes after the values are not read
   };
   for (const auto& c : cases) {
     IByteChunk full;
-    for (double v : values)
-      full.Put(&v);
+    for (double v : values) full.Put(&v);
     full.PutBytes("abcdef", 6);
     IByteChunk chunk;
     chunk.PutBytes(full.GetData(), c.bytes);
@@ -152,8 +149,7 @@ TEST(IPluginBase, NotANumberFromAChunkLoadsAsTheDefault)
   IByteChunk chunk;
   const double values[3] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
-  for (double v : values)
-    chunk.Put(&v);
+  for (double v : values) chunk.Put(&v);
   EXPECT_EQ(plugin.LoadState(chunk, 0), 24);
   EXPECT_EQ(plugin.GetParam(0)->Value(), 0.0);
   EXPECT_EQ(plugin.GetParam(1)->Value(), 7.0);

@@ -55,18 +55,17 @@ TEST_F(ManualClock, CallbacksMayStopOrDestroyTimers)
   int ticks = 0;
   std::unique_ptr<Timer> self;
   self = Timer::Create(
-    [&](Timer&) {
-      ++ticks;
-      self.reset();  // a timer ending itself from its own callback
-    },
-    20);
+      [&](Timer&) {
+        ++ticks;
+        self.reset();  // a timer ending itself from its own callback
+      },
+      20);
   int otherTicks = 0;
   auto other = Timer::Create(
-    [&](Timer& t) {
-      if (++otherTicks == 2)
-        t.Stop();
-    },
-    10);
+      [&](Timer& t) {
+        if (++otherTicks == 2) t.Stop();
+      },
+      10);
   loop->AdvanceBy(100ms);
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(otherTicks, 2);
@@ -80,11 +79,11 @@ TEST_F(ManualClock, TimerMadeByACallbackStartsFromThatMoment)
   std::vector<long> firedAt;
   const auto start = loop->Now();
   auto maker = Timer::Create(
-    [&](Timer& t) {
-      t.Stop();
-      made.push_back(Timer::Create([&](Timer&) { firedAt.push_back((loop->Now() - start) / 1ms); }, 20));
-    },
-    10);
+      [&](Timer& t) {
+        t.Stop();
+        made.push_back(Timer::Create([&](Timer&) { firedAt.push_back((loop->Now() - start) / 1ms); }, 20));
+      },
+      10);
   loop->AdvanceBy(55ms);
   EXPECT_EQ(firedAt, (std::vector<long>{30, 50}));
 }

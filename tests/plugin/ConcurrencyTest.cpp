@@ -21,8 +21,7 @@ TEST(DrixConcurrency, ParameterChangesWhileRendering)
     while (!done.load(std::memory_order_relaxed)) {
       for (int i = 0; i < kNumParams; ++i) {
         plugin.SetParameterValueFromHost(i, static_cast<double>((step * 7 + static_cast<unsigned>(i) * 3) % 11) / 10.0);
-        if (step % 5 == 0)
-          plugin.SendParameterValueFromUI(i, 0.5);
+        if (step % 5 == 0) plugin.SendParameterValueFromUI(i, 0.5);
       }
       ++step;
     }
@@ -39,8 +38,7 @@ TEST(DrixConcurrency, ParameterChangesWhileRendering)
       l[i] = r[i] = static_cast<float>(x[(static_cast<size_t>(block) * 512 + static_cast<size_t>(i)) % x.size()]);
     float* buffers[] = {l.data(), r.data()};
     plugin.ProcessBlockFloat(buffers, buffers, frames);
-    for (int i = 0; i < frames; ++i)
-      finite = finite && std::isfinite(l[i]) && std::isfinite(r[i]);
+    for (int i = 0; i < frames; ++i) finite = finite && std::isfinite(l[i]) && std::isfinite(r[i]);
   }
   done = true;
   host.join();

@@ -75,17 +75,17 @@ TEST_F(Drix, ParameterTable)
     double normalisedDefault;
     const char* startText;
   } table[] = {
-    {kInput, "Input", iplug::IParam::kTypeDouble, -24, 24, 0.1, 0, 1, 0.5, "0.0 dB"},
-    {kOutput, "Output", iplug::IParam::kTypeDouble, -24, 24, 0.1, 0, 1, 0.5, "0.0 dB"},
-    {kCompression, "Compression", iplug::IParam::kTypeDouble, 0, 30, 0.1, 0, 1, 0.0, "0.0 dB"},
-    {kLowGain, "Low Gain", iplug::IParam::kTypeDouble, -15, 15, 0.1, 0, 1, 0.5, "0.0 dB"},
-    {kMidGain, "Mid Gain", iplug::IParam::kTypeDouble, -12, 12, 0.1, 0, 1, 0.5, "0.0 dB"},
-    {kMidFrequency, "Mid Frequency", iplug::IParam::kTypeDouble, 0.15, 7, 0.01, 0.15, 2, 0.0, "0.15 kHz"},
-    {kHighGain, "High Gain", iplug::IParam::kTypeDouble, -15, 15, 0.1, 0, 1, 0.5, "0.0 dB"},
-    {kMeter, "", iplug::IParam::kTypeNone, 0, 1, 1, 0, 0, 0.0, "0"},
-    {kEqualizerIn, "Equalizer Bypass", iplug::IParam::kTypeInt, 0, 1, 1, 1, 0, 1.0, "1"},
-    {kCompressorIn, "Compressor Bypass", iplug::IParam::kTypeInt, 0, 1, 1, 1, 0, 1.0, "1"},
-    {kOversampling, "Oversampling", iplug::IParam::kTypeInt, 0, 1, 1, 0, 0, 0.0, "0"},
+      {kInput, "Input", iplug::IParam::kTypeDouble, -24, 24, 0.1, 0, 1, 0.5, "0.0 dB"},
+      {kOutput, "Output", iplug::IParam::kTypeDouble, -24, 24, 0.1, 0, 1, 0.5, "0.0 dB"},
+      {kCompression, "Compression", iplug::IParam::kTypeDouble, 0, 30, 0.1, 0, 1, 0.0, "0.0 dB"},
+      {kLowGain, "Low Gain", iplug::IParam::kTypeDouble, -15, 15, 0.1, 0, 1, 0.5, "0.0 dB"},
+      {kMidGain, "Mid Gain", iplug::IParam::kTypeDouble, -12, 12, 0.1, 0, 1, 0.5, "0.0 dB"},
+      {kMidFrequency, "Mid Frequency", iplug::IParam::kTypeDouble, 0.15, 7, 0.01, 0.15, 2, 0.0, "0.15 kHz"},
+      {kHighGain, "High Gain", iplug::IParam::kTypeDouble, -15, 15, 0.1, 0, 1, 0.5, "0.0 dB"},
+      {kMeter, "", iplug::IParam::kTypeNone, 0, 1, 1, 0, 0, 0.0, "0"},
+      {kEqualizerIn, "Equalizer Bypass", iplug::IParam::kTypeInt, 0, 1, 1, 1, 0, 1.0, "1"},
+      {kCompressorIn, "Compressor Bypass", iplug::IParam::kTypeInt, 0, 1, 1, 1, 0, 1.0, "1"},
+      {kOversampling, "Oversampling", iplug::IParam::kTypeInt, 0, 1, 1, 0, 0, 0.0, "0"},
   };
   for (const auto& row : table) {
     const iplug::IParam* p = plugin.GetParam(row.index);
@@ -129,9 +129,17 @@ TEST_F(Drix, StartingValues)
 // Every cached member, to compare before and after a call.
 std::vector<double> Members(DrixProbe& p)
 {
-  return {p.inGain.load(),    p.outGain.load(),         p.compDepthDb.load(),       p.lowGainDb.load(),
-          p.midGainDb.load(), p.midFreqHz.load(),       p.highGainDb.load(),        double(p.eqIn.load()),
-          double(p.compIn.load()), double(p.oversampleFactor.load()), double(p.oversampleLatency.load()),
+  return {p.inGain.load(),
+          p.outGain.load(),
+          p.compDepthDb.load(),
+          p.lowGainDb.load(),
+          p.midGainDb.load(),
+          p.midFreqHz.load(),
+          p.highGainDb.load(),
+          double(p.eqIn.load()),
+          double(p.compIn.load()),
+          double(p.oversampleFactor.load()),
+          double(p.oversampleLatency.load()),
           p.eqLatency.load()};
 }
 
@@ -150,32 +158,31 @@ TEST_F(Drix, ParameterChangeTable)
     double value;
     std::vector<std::pair<int, double>> expected;  // members that change
   } table[] = {
-    {kInput, -24.0, {{kInGain, 0.06309573444801933}}},
-    {kInput, 24.0, {{kInGain, 15.848931924611133}}},
-    {kInput, 6.0, {{kInGain, 1.9952623149688795}}},
-    {kOutput, 6.0, {{kOutGain, 1.9952623149688795}}},
-    {kCompression, 30.0, {{kDepth, 45.0}}},
-    {kCompression, 10.0, {{kDepth, 15.0}}},
-    {kCompression, 40.0, {{kDepth, 45.0}}},  // clamped to 30 first
-    {kLowGain, -15.0, {{kLow, -15.0}}},
-    {kMidGain, 12.0, {{kMid, 12.0}}},
-    {kMidFrequency, 7.0, {{kMidHz, 7000.0}}},
-    {kMidFrequency, 0.15, {}},
-    {kMidFrequency, -1.0, {}},  // clamped to 0.15
-    {kHighGain, 3.5, {{kHigh, 3.5}}},
-    {kOversampling, 1.0, {{kFactor, 2.0}, {kOsLatency, 64.0}}},
-    {kOversampling, 0.5, {{kFactor, 2.0}, {kOsLatency, 64.0}}},  // rounds to 1
-    {kOversampling, 0.4, {}},
-    {kEqualizerIn, 0.0, {{kEqIn, 0.0}, {kEqLatency, 0.0}}},
-    {kCompressorIn, 0.0, {{kCompIn, 0.0}}},
-    {kInput, std::numeric_limits<double>::quiet_NaN(), {}},  // the default, 0 dB
-    {kMeter, 0.8, {}},
+      {kInput, -24.0, {{kInGain, 0.06309573444801933}}},
+      {kInput, 24.0, {{kInGain, 15.848931924611133}}},
+      {kInput, 6.0, {{kInGain, 1.9952623149688795}}},
+      {kOutput, 6.0, {{kOutGain, 1.9952623149688795}}},
+      {kCompression, 30.0, {{kDepth, 45.0}}},
+      {kCompression, 10.0, {{kDepth, 15.0}}},
+      {kCompression, 40.0, {{kDepth, 45.0}}},  // clamped to 30 first
+      {kLowGain, -15.0, {{kLow, -15.0}}},
+      {kMidGain, 12.0, {{kMid, 12.0}}},
+      {kMidFrequency, 7.0, {{kMidHz, 7000.0}}},
+      {kMidFrequency, 0.15, {}},
+      {kMidFrequency, -1.0, {}},  // clamped to 0.15
+      {kHighGain, 3.5, {{kHigh, 3.5}}},
+      {kOversampling, 1.0, {{kFactor, 2.0}, {kOsLatency, 64.0}}},
+      {kOversampling, 0.5, {{kFactor, 2.0}, {kOsLatency, 64.0}}},  // rounds to 1
+      {kOversampling, 0.4, {}},
+      {kEqualizerIn, 0.0, {{kEqIn, 0.0}, {kEqLatency, 0.0}}},
+      {kCompressorIn, 0.0, {{kCompIn, 0.0}}},
+      {kInput, std::numeric_limits<double>::quiet_NaN(), {}},  // the default, 0 dB
+      {kMeter, 0.8, {}},
   };
   for (const auto& row : table) {
     DrixProbe p;
     std::vector<double> expected = Members(p);
-    for (const auto& [member, value] : row.expected)
-      expected[static_cast<size_t>(member)] = value;
+    for (const auto& [member, value] : row.expected) expected[static_cast<size_t>(member)] = value;
     p.Set(row.index, row.value);
     EXPECT_EQ(Members(p), expected) << "index " << row.index << " value " << row.value;
     p.Set(row.index, row.value);
@@ -218,10 +225,8 @@ TEST_F(Drix, DefaultsGiveTheDcBlockedSaturatedInputSixteenSamplesLater)
   Biquad dc;
   dc.configure(Biquad::kBandPass, 500.0 / kRate, 0.001, 0.0);
   std::vector<double> expected(kFrames);
-  for (int i = 0; i < kFrames; ++i)
-    expected[i] = SoftSaturate(dc.step(x[i]));
-  for (int i = 0; i < 16; ++i)
-    EXPECT_NEAR(outL[i], 0.0, 1e-12) << i;
+  for (int i = 0; i < kFrames; ++i) expected[i] = SoftSaturate(dc.step(x[i]));
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(outL[i], 0.0, 1e-12) << i;
   for (int i = 16; i < kFrames; ++i) {
     EXPECT_NEAR(outL[i], expected[i - 16], 2e-6) << i;  // single-precision sections
     EXPECT_EQ(outL[i], outR[i]);
@@ -236,7 +241,10 @@ TEST_F(Drix, LatencyIsReportedAtTheEndOfTheBlockThatFirstSawTheSwitch)
     int index;
     double value;
     int latencyAfter;
-  } steps[] = {{kMeter, 0.0, 16}, {kOversampling, 1.0, 80}, {kEqualizerIn, 0.0, 64}, {kOversampling, 0.0, 0},
+  } steps[] = {{kMeter, 0.0, 16},
+               {kOversampling, 1.0, 80},
+               {kEqualizerIn, 0.0, 64},
+               {kOversampling, 0.0, 0},
                {kEqualizerIn, 1.0, 16}};
   std::vector<int> expectedReports;
   for (const auto& s : steps) {
@@ -276,8 +284,7 @@ TEST_F(Drix, BypassHoldsTheLatencyReportUntilReleased)
 double Rms(const std::vector<double>& x, int from)
 {
   double sum = 0.0;
-  for (size_t i = static_cast<size_t>(from); i < x.size(); ++i)
-    sum += x[i] * x[i];
+  for (size_t i = static_cast<size_t>(from); i < x.size(); ++i) sum += x[i] * x[i];
   return std::sqrt(sum / static_cast<double>(x.size() - static_cast<size_t>(from)));
 }
 
@@ -386,10 +393,8 @@ TEST_F(Drix, ResetClearsTheHalfBandFiltersAndLeavesTheRest)
   const double meter = plugin.meterState;
   const double offset = plugin.oversampleUpL.antiDenormal;
   plugin.ResetDsp();
-  for (int j = 0; j < HalfBandFir::kTaps; ++j)
-    EXPECT_EQ(plugin.oversampleUpL.cell(j), 0.0);
-  for (int j = 0; j < HalfBandDecimator::kHistory; ++j)
-    EXPECT_EQ(plugin.eqDecimatorL.cell(j), 0.0);
+  for (int j = 0; j < HalfBandFir::kTaps; ++j) EXPECT_EQ(plugin.oversampleUpL.cell(j), 0.0);
+  for (int j = 0; j < HalfBandDecimator::kHistory; ++j) EXPECT_EQ(plugin.eqDecimatorL.cell(j), 0.0);
   EXPECT_EQ(plugin.oversampleUpL.antiDenormal, offset);
   EXPECT_EQ(plugin.dcBlockL.z1, dcState);
   EXPECT_EQ(plugin.meterState, meter);

@@ -19,8 +19,7 @@ double LiteralOutput(const double (&taps)[kOddTaps], const std::vector<double>& 
                      const std::vector<double>& centres, int centreLag, int m)
 {
   double y = 0.0;
-  for (int i = 0; i < kOddTaps; ++i)
-    y += taps[i] * (pairs[m - firstLag - i] + pairs[m - secondLag + i]);
+  for (int i = 0; i < kOddTaps; ++i) y += taps[i] * (pairs[m - firstLag - i] + pairs[m - secondLag + i]);
   return y + 0.5 * centres[m - centreLag];
 }
 
@@ -37,8 +36,7 @@ void ExpectLiteralBits(HalfBandKernelKind kind, int firstLag, int secondLag, int
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> value(-1.0, 1.0);
   double taps[kOddTaps];
-  for (double& t : taps)
-    t = value(random) * 0.3;
+  for (double& t : taps) t = value(random) * 0.3;
   // history before the calls, the calls, and the padding the kernels may read or write beyond the last call
   constexpr int kFirst = 2 * kOddTaps + 1;
   constexpr int kPadded = kFirst + 32 + 32;
@@ -54,7 +52,7 @@ void ExpectLiteralBits(HalfBandKernelKind kind, int firstLag, int secondLag, int
     for (int k = 0; k < count; ++k) {
       const double expected = LiteralOutput(taps, pairs, firstLag, secondLag, centres, centreLag, kFirst + k);
       ASSERT_EQ(std::bit_cast<uint64_t>(out[k]), std::bit_cast<uint64_t>(expected))
-        << kOddTaps << " taps, " << count << " calls, call " << k;
+          << kOddTaps << " taps, " << count << " calls, call " << k;
     }
   }
 }
@@ -62,8 +60,7 @@ void ExpectLiteralBits(HalfBandKernelKind kind, int firstLag, int secondLag, int
 TEST_P(EveryKernel, GivesTheFiltersOwnSumBitForBit)
 {
   const HalfBandKernelKind kind = GetParam().kind;
-  if (!drix::HalfBandKernelAvailable(kind))
-    GTEST_SKIP() << GetParam().name << " is not available on this processor";
+  if (!drix::HalfBandKernelAvailable(kind)) GTEST_SKIP() << GetParam().name << " is not available on this processor";
   // the lags the interpolating filter, the decimating filter and the equaliser's decimator use
   ExpectLiteralBits<32>(kind, 1, 64, 32);
   ExpectLiteralBits<32>(kind, 0, 63, 32);

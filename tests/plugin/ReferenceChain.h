@@ -85,8 +85,7 @@ public:
 
     // B. the chain, sample by sample
     const auto saturate = [calls](double w) {
-      if (calls)
-        calls->saturation.push_back(w);
+      if (calls) calls->saturation.push_back(w);
       return SoftSaturate(w);
     };
     for (int i = 0; i < frames; ++i) {
@@ -122,8 +121,7 @@ public:
       const double sigR = eqIn == 1 ? eqR : pR;
       const double side = (sigL + sigR) * 0.5;  // B6
       comp.envFollower::process(side);
-      if (calls)
-        calls->envelope.push_back(std::fabs(comp.env));
+      if (calls) calls->envelope.push_back(std::fabs(comp.env));
       gainReductionDb = comp.computeGainDb();
       comp.setAttack(4.0);  // B7
       comp.setRelease(400.0);
@@ -134,8 +132,7 @@ public:
       comp.setLimit(0);
       double oL = sigL, oR = sigR;  // B8
       if (compIn == 1) {
-        if (calls)
-          calls->gain.push_back(gainReductionDb * 0.1151292546497);
+        if (calls) calls->gain.push_back(gainReductionDb * 0.1151292546497);
         const double g = std::exp(gainReductionDb * 0.1151292546497);
         oL = g * sigL;
         oR = g * sigR;
@@ -148,8 +145,7 @@ public:
 
     // C. the latency check
     const double total = oversampleLatency + eqLatency;
-    if (total != latency)
-      latency = static_cast<int>(total);
+    if (total != latency) latency = static_cast<int>(total);
   }
 
   double sampleRate;

@@ -84,8 +84,7 @@ TEST_P(MatchesTheLiteralChain, BitForBit)
   reference::Chain chain(kRate);
 
   int total = 0;
-  for (const Segment& s : c.segments)
-    total += s.frames;
+  for (const Segment& s : c.segments) total += s.frames;
   const std::vector<double> inL = TestSignal(total, 0), inR = TestSignal(total, 1);
   std::vector<double> outL(total), outR(total), refL(total), refR(total);
 
@@ -125,29 +124,29 @@ TEST_P(MatchesTheLiteralChain, BitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Settings, MatchesTheLiteralChain,
-  ::testing::Values(
-    ReferenceCase{"Defaults", {512}, {{4096, reference::Settings{}}}},
-    ReferenceCase{"FullOversamplingOff", {512}, {{4096, Full()}}},
-    ReferenceCase{"FullOversamplingOn", {512}, {{4096, With(Full(), 1)}}},
-    ReferenceCase{"SectionsOut", {333}, {{3000, With(Full(), 1, 0, 0)}}},
-    ReferenceCase{"SwitchesBetweenBlocks",
-                  {100, 7, 64, 1, 250},
-                  {{1000, Full()},
-                   {1000, With(Full(), 1)},
-                   {500, With(Full(), 1, 0, 1)},
-                   {700, With(Full(), 0, 1, 0)},
-                   {800, With(Full(), 1, 1, 1), true},
-                   {300, reference::Settings{}}}},
-    // the compressor's settings move at the first sample after each change, within a sub-block or at its start
-    ReferenceCase{"CompressionMovesBetweenBlocks",
-                  {45, 32, 3, 97},
-                  {{700, Compressing(10.0, 7.3)},
-                   {600, Compressing(3.7, 12.0)},
-                   {500, Compressing(0.0, 12.0)},
-                   {800, Compressing(22.0, -3.0)},
-                   {400, Compressing(30.0, 24.0)}}}),
-  [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+    Settings, MatchesTheLiteralChain,
+    ::testing::Values(
+        ReferenceCase{"Defaults", {512}, {{4096, reference::Settings{}}}},
+        ReferenceCase{"FullOversamplingOff", {512}, {{4096, Full()}}},
+        ReferenceCase{"FullOversamplingOn", {512}, {{4096, With(Full(), 1)}}},
+        ReferenceCase{"SectionsOut", {333}, {{3000, With(Full(), 1, 0, 0)}}},
+        ReferenceCase{"SwitchesBetweenBlocks",
+                      {100, 7, 64, 1, 250},
+                      {{1000, Full()},
+                       {1000, With(Full(), 1)},
+                       {500, With(Full(), 1, 0, 1)},
+                       {700, With(Full(), 0, 1, 0)},
+                       {800, With(Full(), 1, 1, 1), true},
+                       {300, reference::Settings{}}}},
+        // the compressor's settings move at the first sample after each change, within a sub-block or at its start
+        ReferenceCase{"CompressionMovesBetweenBlocks",
+                      {45, 32, 3, 97},
+                      {{700, Compressing(10.0, 7.3)},
+                       {600, Compressing(3.7, 12.0)},
+                       {500, Compressing(0.0, 12.0)},
+                       {800, Compressing(22.0, -3.0)},
+                       {400, Compressing(30.0, 24.0)}}}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
 // The same stream in blocks of 1, 7, 64 and 512 frames, oversampling switched on and back off at a sample index
 // that all four block sizes share, gives identical bits.
@@ -165,10 +164,8 @@ TEST(DrixRender, BlockSizeDoesNotChangeTheResult)
     p.Set(kInput, 4.0);
     std::vector<double> outL(kFrames), outR(kFrames);
     for (int pos = 0; pos < kFrames; pos += blockSize) {
-      if (pos == kSwitchAt)
-        p.Set(kOversampling, 1.0);
-      if (pos == 2 * kSwitchAt)
-        p.Set(kOversampling, 0.0);
+      if (pos == kSwitchAt) p.Set(kOversampling, 1.0);
+      if (pos == 2 * kSwitchAt) p.Set(kOversampling, 0.0);
       p.Render(&inL[pos], &inR[pos], &outL[pos], &outR[pos], blockSize);
     }
     outL.insert(outL.end(), outR.begin(), outR.end());

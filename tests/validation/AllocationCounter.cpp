@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include <cstddef>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -130,8 +130,14 @@ void DeleteBlock(void* block)
 
 void* operator new(std::size_t size) { return NewBlock(size, 0); }
 void* operator new[](std::size_t size) { return NewBlock(size, 0); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return NewBlock(size, static_cast<size_t>(alignment)); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return NewBlock(size, static_cast<size_t>(alignment)); }
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+  return NewBlock(size, static_cast<size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+  return NewBlock(size, static_cast<size_t>(alignment));
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
   try {

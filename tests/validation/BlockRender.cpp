@@ -22,7 +22,7 @@ bool HasBits(float value, uint32_t bits) { return std::bit_cast<uint32_t>(value)
 class GuardedBuffer {
 public:
   explicit GuardedBuffer(int32_t capacity)
-      : mCapacity(capacity), mStorage(static_cast<size_t>(capacity + 2 * kGuardFrames), FromBits(kGuardBits))
+    : mCapacity(capacity), mStorage(static_cast<size_t>(capacity + 2 * kGuardFrames), FromBits(kGuardBits))
   {
   }
   float* Data() { return mStorage.data() + kGuardFrames; }
@@ -54,7 +54,8 @@ RenderReport Render(drixhost::PluginInstance& instance, const Planar& input, con
 {
   const int channels = instance.NumInputChannels();
   const int64_t frames = input.empty() ? 0 : static_cast<int64_t>(input[0].size());
-  const int32_t capacity = std::max<int32_t>(1, *std::max_element(options.blockSizes.begin(), options.blockSizes.end()));
+  const int32_t capacity =
+      std::max<int32_t>(1, *std::max_element(options.blockSizes.begin(), options.blockSizes.end()));
 
   std::vector<GuardedBuffer> inputs, outputs;
   for (int c = 0; c < channels; ++c) inputs.emplace_back(capacity);
@@ -99,8 +100,8 @@ RenderReport Render(drixhost::PluginInstance& instance, const Planar& input, con
       instance.Process(inputPointers.data(), outputPointers.data(), block);
     }
     const RealtimeCounts after = CountsOnThisThread();
-    report.realtimePerBlock.push_back({after.allocations - before.allocations, after.frees - before.frees,
-                                       after.locks - before.locks});
+    report.realtimePerBlock.push_back(
+        {after.allocations - before.allocations, after.frees - before.frees, after.locks - before.locks});
     report.blockFrames.push_back(block);
 
     for (size_t c = 0; c < outputs.size(); ++c) {

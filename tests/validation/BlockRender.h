@@ -24,9 +24,9 @@ struct RenderOptions {
 
 struct RenderReport {
   Planar output;
-  int64_t unwrittenSamples = 0;  // output samples still holding the marker
-  int64_t guardHits = 0;         // guard samples changed
-  int64_t inputChanges = 0;      // input samples changed (out of place only)
+  int64_t unwrittenSamples = 0;                  // output samples still holding the marker
+  int64_t guardHits = 0;                         // guard samples changed
+  int64_t inputChanges = 0;                      // input samples changed (out of place only)
   std::vector<int32_t> blockFrames;              // each call's frame count
   std::vector<RealtimeCounts> realtimePerBlock;  // heap calls and locks inside each call
 };

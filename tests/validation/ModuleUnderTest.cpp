@@ -45,11 +45,11 @@ ModuleUnderTest Drix()
   module.changeTransientFactor = FromDb(48.0);
   module.switches = {"Equalizer Bypass", "Compressor Bypass", "Oversampling", "Master Bypass"};
   module.everySectionIn = {{"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0},
-                           {"Compression", 12.0}, {"Low Gain", 6.0}, {"Mid Gain", -4.0},
-                           {"Mid Frequency", 1.2},  {"High Gain", 3.0}};
-  module.everyBoostAtMaximum = {{"Input", 24.0},    {"Output", 24.0},  {"Low Gain", 15.0}, {"Mid Gain", 12.0},
-                                {"High Gain", 15.0}, {"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0},
-                                {"Oversampling", 1.0}};
+                           {"Compression", 12.0},     {"Low Gain", 6.0},          {"Mid Gain", -4.0},
+                           {"Mid Frequency", 1.2},    {"High Gain", 3.0}};
+  module.everyBoostAtMaximum = {
+      {"Input", 24.0},     {"Output", 24.0},          {"Low Gain", 15.0},         {"Mid Gain", 12.0},
+      {"High Gain", 15.0}, {"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0}};
   // The output gain divides the input gain back out and the saturation curve never exceeds its input's
   // magnitude, so |y| <= peak x (equaliser boost when in) x output gain; the compressor only cuts. The factor 4
   // covers the time-domain overshoot of the DC blocker, the shelves and the half-band filters.

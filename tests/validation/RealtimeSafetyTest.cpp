@@ -47,9 +47,9 @@ TEST_P(RealtimeSafety, NoHeapCallOrLockOnTheAudioThreadExceptWhenTheBlockGrows)
       largest = std::max(largest, report.blockFrames[b]);
       if (grows) continue;
       const RealtimeCounts& counts = report.realtimePerBlock[b];
-      EXPECT_EQ(counts.Total(), 0u) << "block " << b << " of " << report.blockFrames[b] << " frames: "
-                                    << counts.allocations << " allocations, " << counts.frees << " frees, "
-                                    << counts.locks << " locks";
+      EXPECT_EQ(counts.Total(), 0u) << "block " << b << " of " << report.blockFrames[b]
+                                    << " frames: " << counts.allocations << " allocations, " << counts.frees
+                                    << " frees, " << counts.locks << " locks";
     }
   }
 }

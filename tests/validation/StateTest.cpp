@@ -109,7 +109,8 @@ TEST_P(StateRecord, SetChunkFromASecondThreadWhileAudioRuns)
   EXPECT_GT(loads, 0);
   const SignalSummary summary = Summarise(report.output);
   EXPECT_EQ(summary.nonFinite, 0);
-  EXPECT_LE(summary.peak, UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
+  EXPECT_LE(summary.peak,
+            UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
   EXPECT_EQ(FirstParameterOutOfRange(*instance), "");
 }
 

@@ -24,7 +24,8 @@ TEST_P(Threads, FiveHundredBlocksWhileParametersChunksAndMeterRunOnOtherThreads)
   auto instance = session.NewInstance(2, 48000.0, UnderTest().everySectionIn);
   const auto parameters = instance->Parameters();
   const bool chunks = HasStateChunk(*instance);
-  if (!chunks) std::printf("[ NOTE     ] %s has no 'DRX1' chunk yet: the chunk thread only asks\n", UnderTest().name.c_str());
+  if (!chunks)
+    std::printf("[ NOTE     ] %s has no 'DRX1' chunk yet: the chunk thread only asks\n", UnderTest().name.c_str());
 
   std::atomic<bool> finished{false};
   RenderReport report;
@@ -45,8 +46,10 @@ TEST_P(Threads, FiveHundredBlocksWhileParametersChunksAndMeterRunOnOtherThreads)
     while (!finished.load(std::memory_order_acquire)) {
       int32_t count = 0;
       instance->Effect().GetNumberOfChunks(&count);
-      if (chunks) LoadChunk(*instance, kStateChunkID, SaveChunk(*instance, kStateChunkID));
-      else std::this_thread::yield();
+      if (chunks)
+        LoadChunk(*instance, kStateChunkID, SaveChunk(*instance, kStateChunkID));
+      else
+        std::this_thread::yield();
     }
   });
   while (!finished.load(std::memory_order_acquire)) {
@@ -59,7 +62,8 @@ TEST_P(Threads, FiveHundredBlocksWhileParametersChunksAndMeterRunOnOtherThreads)
 
   const SignalSummary summary = Summarise(report.output);
   EXPECT_EQ(summary.nonFinite, 0);
-  EXPECT_LE(summary.peak, UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
+  EXPECT_LE(summary.peak,
+            UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
 }
 
 TEST_P(Threads, EightInstancesOnEightThreadsMatchTheirSoloRenders)
@@ -74,10 +78,14 @@ TEST_P(Threads, EightInstancesOnEightThreadsMatchTheirSoloRenders)
     solo.push_back(Render(*instance, inputs.back()).output);
   }
   std::vector<std::unique_ptr<drixhost::PluginInstance>> instances;
-  for (int i = 0; i < 8; ++i) instances.push_back(session.NewInstance(1 + i % 2, kRates[i], UnderTest().everySectionIn));
+  for (int i = 0; i < 8; ++i)
+    instances.push_back(session.NewInstance(1 + i % 2, kRates[i], UnderTest().everySectionIn));
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
-    threads.emplace_back([&, i] { together[static_cast<size_t>(i)] = Render(*instances[static_cast<size_t>(i)], inputs[static_cast<size_t>(i)]).output; });
+    threads.emplace_back([&, i] {
+      together[static_cast<size_t>(i)] =
+          Render(*instances[static_cast<size_t>(i)], inputs[static_cast<size_t>(i)]).output;
+    });
   }
   for (auto& thread : threads) thread.join();
   for (int i = 0; i < 8; ++i) {

@@ -5,7 +5,7 @@
 namespace drixval {
 
 ValidationSession::ValidationSession(const ModuleUnderTest& module)
-    : mUnderTest(module), mModule(module.path), mRecord(mModule.Register())
+  : mUnderTest(module), mModule(module.path), mRecord(mModule.Register())
 {
   if (mRecord.result != AAX_SUCCESS || mRecord.effects.empty()) {
     throw drixhost::HostError("module " + module.path + " registered no effect");
@@ -21,10 +21,9 @@ const drixhost::SetupRecord& ValidationSession::Setup(int channels) const
 }
 
 std::unique_ptr<drixhost::PluginInstance> ValidationSession::NewInstance(int channels, double sampleRate,
-                                                                        const Settings& settings)
+                                                                         const Settings& settings)
 {
-  auto instance = std::make_unique<drixhost::PluginInstance>(Effect(), Setup(channels),
-                                                             static_cast<float>(sampleRate));
+  auto instance = std::make_unique<drixhost::PluginInstance>(Effect(), Setup(channels), static_cast<float>(sampleRate));
   ApplySettings(*instance, settings);
   return instance;
 }

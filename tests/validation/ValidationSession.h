@@ -22,8 +22,7 @@ public:
   // the setup with channels inputs and outputs (1 or 2); throws when there is none
   const drixhost::SetupRecord& Setup(int channels) const;
 
-  std::unique_ptr<drixhost::PluginInstance> NewInstance(int channels, double sampleRate,
-                                                        const Settings& settings = {});
+  std::unique_ptr<drixhost::PluginInstance> NewInstance(int channels, double sampleRate, const Settings& settings = {});
 
 private:
   const ModuleUnderTest& mUnderTest;

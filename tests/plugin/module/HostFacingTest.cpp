@@ -78,8 +78,8 @@ TEST_F(HostFacingTest, HostUpdateReachesTheFrameworkParameter)
     double value;
   };
   const Case cases[] = {
-      {"1", kInput, 0.0, -24.0},        {"2", kOutput, 1.0, 24.0},       {"3", kCompression, 0.5, 15.0},
-      {"6", kMidFrequency, 0.0, 0.15},  {"9", kEqualizerIn, 0.0, 0.0},    {"10", kCompressorIn, 0.4, 0.0},
+      {"1", kInput, 0.0, -24.0},       {"2", kOutput, 1.0, 24.0},     {"3", kCompression, 0.5, 15.0},
+      {"6", kMidFrequency, 0.0, 0.15}, {"9", kEqualizerIn, 0.0, 0.0}, {"10", kCompressorIn, 0.4, 0.0},
       {"11", kOversampling, 0.5, 1.0},
   };
   for (const Case& c : cases) {

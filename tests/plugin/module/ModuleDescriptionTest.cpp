@@ -104,10 +104,26 @@ INSTANTIATE_TEST_SUITE_P(MonoAndStereo, DrixSetupTest,
 class NoDescriptorCollection : public drixhost::HostCollection {
 public:
   AAX_IHostEffectDescriptor* NewDescriptor() override { return nullptr; }
-  AAX_Result AddEffect(const char* id, AAX_IHostEffectDescriptor* d) override { ++calls; return HostCollection::AddEffect(id, d); }
-  AAX_Result SetManufacturerName(const char* n) override { ++calls; return HostCollection::SetManufacturerName(n); }
-  AAX_Result AddPackageName(const char* n) override { ++calls; return HostCollection::AddPackageName(n); }
-  AAX_Result SetPackageVersion(uint32_t v) override { ++calls; return HostCollection::SetPackageVersion(v); }
+  AAX_Result AddEffect(const char* id, AAX_IHostEffectDescriptor* d) override
+  {
+    ++calls;
+    return HostCollection::AddEffect(id, d);
+  }
+  AAX_Result SetManufacturerName(const char* n) override
+  {
+    ++calls;
+    return HostCollection::SetManufacturerName(n);
+  }
+  AAX_Result AddPackageName(const char* n) override
+  {
+    ++calls;
+    return HostCollection::AddPackageName(n);
+  }
+  AAX_Result SetPackageVersion(uint32_t v) override
+  {
+    ++calls;
+    return HostCollection::SetPackageVersion(v);
+  }
   int calls = 0;
 };
 
@@ -157,7 +173,6 @@ TEST_F(DrixModuleTest, RefusedNameLeavesTheEffectOutButReportsAndStillSetsTheMak
   EXPECT_EQ(assertions.size(), 3u);
 }
 
-
 // A component descriptor that refuses the audio input: a failing call inside a setup's describe.
 class RefusingAudioComponent : public drixhost::HostComponentDescriptor {
 public:
@@ -203,7 +218,8 @@ TEST_F(DrixModuleTest, FailingCallInsideASetupEndsTheDescriptionAtOnce)
 
   bool traced = false;
   for (const auto& t : module->Services().Traces())
-    traced = traced || t.message.find("AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_ARGUMENT") != std::string::npos;
+    traced =
+        traced || t.message.find("AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_ARGUMENT") != std::string::npos;
   EXPECT_TRUE(traced);
 }
 

@@ -30,9 +30,8 @@ protected:
 
   std::unique_ptr<drixhost::PluginInstance> MakeInstance(int setup)
   {
-    return std::make_unique<drixhost::PluginInstance>(record.effects[0],
-                                                      record.effects[0].setups[static_cast<size_t>(setup)],
-                                                      kSampleRate);
+    return std::make_unique<drixhost::PluginInstance>(
+        record.effects[0], record.effects[0].setups[static_cast<size_t>(setup)], kSampleRate);
   }
 
   // An entry point of the loaded module, for the calls that PluginModule makes only its own way.

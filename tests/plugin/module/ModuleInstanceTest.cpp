@@ -127,7 +127,8 @@ TEST_F(DrixModuleTest, MasterBypassPassesTheInputThroughTheLatencyDelay)
     const int channels = instance->NumInputChannels();
     std::vector<std::vector<float>> in(static_cast<size_t>(channels), std::vector<float>(1024));
     for (int c = 0; c < channels; ++c)
-      for (size_t i = 0; i < in[0].size(); ++i) in[static_cast<size_t>(c)][i] = 0.5f * std::sin(0.01f * (i + 1) * (c + 1));
+      for (size_t i = 0; i < in[0].size(); ++i)
+        in[static_cast<size_t>(c)][i] = 0.5f * std::sin(0.01f * (i + 1) * (c + 1));
 
     // latency 16 reported by the first block, then bypass: the input comes out 16 samples later
     Render(*instance, std::vector<std::vector<float>>(static_cast<size_t>(channels), std::vector<float>(16)));
@@ -136,7 +137,8 @@ TEST_F(DrixModuleTest, MasterBypassPassesTheInputThroughTheLatencyDelay)
     const auto out = Render(*instance, in);
     for (int c = 0; c < channels; ++c) {
       for (size_t i = 0; i < 16; ++i) EXPECT_EQ(out[static_cast<size_t>(c)][i], 0.0f);
-      for (size_t i = 16; i < in[0].size(); ++i) ASSERT_EQ(out[static_cast<size_t>(c)][i], in[static_cast<size_t>(c)][i - 16]) << i;
+      for (size_t i = 16; i < in[0].size(); ++i)
+        ASSERT_EQ(out[static_cast<size_t>(c)][i], in[static_cast<size_t>(c)][i - 16]) << i;
     }
 
     // released: the processing runs again and the output is no longer the delayed input

@@ -34,8 +34,8 @@ TEST_P(DrixRenderTest, ImpulsePeakLandsWhereTheLatencySays)
   for (auto& channel : signal) channel[kImpulseAt] = 0.5f;
   WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, signal);
 
-  std::vector<std::string> command = {DRIX_HOST_EXECUTABLE, "render", folder / "in.wav", folder / "out.wav",
-                                      "--plugin", DRIX_MODULE};
+  std::vector<std::string> command = {DRIX_HOST_EXECUTABLE, "render",   folder / "in.wav",
+                                      folder / "out.wav",   "--plugin", DRIX_MODULE};
   if (c.oversampling) command.insert(command.end(), {"--set", "Oversampling=1"});
   if (!c.compensate) command.push_back("--no-compensate");
   const ProcessResult result = RunProcess(command);
@@ -54,15 +54,14 @@ TEST_P(DrixRenderTest, ImpulsePeakLandsWhereTheLatencySays)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DrixRenderTest,
-    ::testing::Values(RenderCase{"MonoCompensated", 1, true, false, 0},
-                      RenderCase{"StereoCompensated", 2, true, false, 0},
-                      RenderCase{"MonoRaw", 1, false, false, 16},
-                      RenderCase{"StereoRaw", 2, false, false, 16},
-                      RenderCase{"StereoOversampledCompensated", 2, true, true, 0},
-                      RenderCase{"StereoOversampledRaw", 2, false, true, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DrixRenderTest,
+                         ::testing::Values(RenderCase{"MonoCompensated", 1, true, false, 0},
+                                           RenderCase{"StereoCompensated", 2, true, false, 0},
+                                           RenderCase{"MonoRaw", 1, false, false, 16},
+                                           RenderCase{"StereoRaw", 2, false, false, 16},
+                                           RenderCase{"StereoOversampledCompensated", 2, true, true, 0},
+                                           RenderCase{"StereoOversampledRaw", 2, false, true, 80}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace drixtest

@@ -13,7 +13,10 @@ namespace {
 
 class DrixHostStateTest : public ::testing::Test {
 protected:
-  void SetUp() override { WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, TestSignal(2, 2000)); }
+  void SetUp() override
+  {
+    WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, TestSignal(2, 2000));
+  }
 
   ProcessResult Host(std::vector<std::string> arguments)
   {
@@ -87,8 +90,8 @@ TEST_F(DrixHostStateTest, MissingStateFileFailsWithOneLineAndWritesNothing)
 
   const ProcessResult shown = Host({"state", folder / "none"});
   EXPECT_EQ(shown.status, 2);
-  const ProcessResult noFolder = Host({"render", folder / "in.wav", folder / "x.wav", "--save-state",
-                                       folder / "missing/x.state"});
+  const ProcessResult noFolder =
+      Host({"render", folder / "in.wav", folder / "x.wav", "--save-state", folder / "missing/x.state"});
   EXPECT_EQ(noFolder.status, 2);
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
 }

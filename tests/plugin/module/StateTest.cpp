@@ -185,7 +185,8 @@ TEST_F(StateTest, ShortAndLongRecordsApplyAsFarAsTheyGo)
 TEST_F(StateTest, LoadStateReportsWhereTheRecordEnded)
 {
   const std::vector<uint8_t> bytes = ChangedRecord().Bytes();
-  for (const auto& [length, expected] : std::vector<std::pair<int, int>>{{0, -1}, {11, -1}, {99, -1}, {100, 105}, {120, 105}}) {
+  for (const auto& [length, expected] :
+       std::vector<std::pair<int, int>>{{0, -1}, {11, -1}, {99, -1}, {100, 105}, {120, 105}}) {
     iplug::IByteChunk chunk;
     const uint8_t padding[5] = {};
     chunk.PutBytes(padding, 5);
@@ -211,7 +212,7 @@ TEST_F(StateTest, LoadedValuesAreConstrained)
       {kEqualizerIn, 0.7, 1.0},
       {kCompressorIn, 0.4, 0.0},
       {kMeter, 5.0, 1.0},
-      {kOutput, std::numeric_limits<double>::quiet_NaN(), 0.0},        // not a number: the default
+      {kOutput, std::numeric_limits<double>::quiet_NaN(), 0.0},         // not a number: the default
       {kMidFrequency, std::numeric_limits<double>::quiet_NaN(), 0.15},  // the default, constrained
       {kCompression, -std::numeric_limits<double>::infinity(), 0.0},
   };
