@@ -4,9 +4,12 @@
 // stays and its target is replaced, and a device, FIFO, socket or standard output receives the complete file's
 // bytes without ever being removed or renamed over.
 
+#include <memory>
 #include <string>
 
 namespace drixhost {
+
+class InterruptCleanup;
 
 class OutputFile {
 public:
@@ -29,11 +32,24 @@ public:
   const std::string& Path() const { return mPath; }
 
 private:
+  void CommitByRename();
+  void CommitByCopy();
+
   std::string mPath;
-  // The implementation's state follows.
+  // The file replaced, links followed, or the device, FIFO or socket written into.
+  std::string mTarget;
+  bool mRename = false;
+  bool mReplacesExisting = false;
+  bool mCommitted = false;
+  // the named temporary of a rename; a copy's temporary is removed from its folder as soon as it is open
+  std::string mTemporary;
+  int mTemporaryFd = -1;
+  int mCopyFd = -1;  // a copy's destination when the path named a descriptor of ours (standard output, /dev/fd/N)
+  std::unique_ptr<InterruptCleanup> mCleanup;
 };
 
-// True when both paths name one existing file (same device and inode, links followed). "-" names no file.
+// True when both paths name one existing file (same device and inode, links followed), or neither exists yet and
+// both would be created as one file (the same name in the same folder). "-" names no file.
 bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace drixhost

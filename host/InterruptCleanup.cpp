@@ -1,0 +1,137 @@
+#include "host/InterruptCleanup.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "host/HostError.h"
+
+namespace drixhost {
+
+namespace {
+
+// A render writes at most the audio and a state file; the rest is headroom.
+constexpr int kSlots = 8;
+constexpr size_t kFateCapacity = PATH_MAX + 64;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct Slot {
+  std::atomic<bool> inUse{false};
+  // each text is readable by the handler only while its flag is set
+  std::atomic<bool> temporaryReady{false};
+  std::atomic<bool> fateReady{false};
+  char temporary[PATH_MAX] = {};
+  char fate[kFateCapacity] = {};
+  size_t fateLength = 0;
+};
+
+Slot gSlots[kSlots];
+int gRegistrations = 0;  // host thread only
+struct sigaction gPrevious[std::size(kSignals)];
+// decided when the handlers go in: a progress bar may then be on the terminal, so the line starts afresh
+bool gStartOnNewLine = false;
+std::atomic_flag gHandling = ATOMIC_FLAG_INIT;
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the slots' flags");
+
+void WriteAll(const char* text, size_t length)
+{
+  while (length > 0) {
+    const ssize_t n = write(STDERR_FILENO, text, length);
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void OnInterrupt(int signal)
+{
+  // a second signal, perhaps on another thread, waits for the first one's _exit
+  if (gHandling.test_and_set()) {
+    for (;;) pause();
+  }
+  for (Slot& slot : gSlots) {
+    if (slot.temporaryReady.load(std::memory_order_acquire)) unlink(slot.temporary);
+  }
+  if (gStartOnNewLine) WriteAll("\n", 1);
+  static constexpr char kStart[] = "drix-host: interrupted";
+  WriteAll(kStart, sizeof kStart - 1);
+  for (Slot& slot : gSlots) {
+    if (!slot.fateReady.load(std::memory_order_acquire)) continue;
+    WriteAll("; ", 2);
+    WriteAll(slot.fate, slot.fateLength);
+  }
+  WriteAll("\n", 1);
+  _exit(128 + signal);
+}
+
+void CopyInto(char* destination, size_t capacity, const std::string& text)
+{
+  if (text.size() >= capacity) throw HostError("the path " + text + " is too long");
+  std::memcpy(destination, text.c_str(), text.size() + 1);
+}
+
+void InstallHandlers()
+{
+  gStartOnNewLine = isatty(STDERR_FILENO) != 0;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
+}
+
+void RestoreHandlers()
+{
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+}
+
+}  // namespace
+
+InterruptCleanup::InterruptCleanup(const std::string& temporary, const std::string& fate) : mSlot(-1)
+{
+  for (int i = 0; i < kSlots && mSlot < 0; ++i) {
+    bool expected = false;
+    if (gSlots[i].inUse.compare_exchange_strong(expected, true)) mSlot = i;
+  }
+  if (mSlot < 0) throw HostError("too many output files at once");
+  Slot& slot = gSlots[mSlot];
+  try {
+    if (!temporary.empty()) {
+      CopyInto(slot.temporary, sizeof slot.temporary, temporary);
+      slot.temporaryReady.store(true, std::memory_order_release);
+    }
+    SetFate(fate);
+  } catch (...) {
+    slot.temporaryReady.store(false);
+    slot.inUse.store(false);
+    throw;
+  }
+  if (gRegistrations++ == 0) InstallHandlers();
+}
+
+InterruptCleanup::~InterruptCleanup()
+{
+  Slot& slot = gSlots[mSlot];
+  slot.temporaryReady.store(false);
+  slot.fateReady.store(false);
+  slot.inUse.store(false);
+  if (--gRegistrations == 0) RestoreHandlers();
+}
+
+void InterruptCleanup::SetFate(const std::string& fate)
+{
+  Slot& slot = gSlots[mSlot];
+  slot.fateReady.store(false, std::memory_order_release);
+  const std::string text = fate.substr(0, kFateCapacity - 1);
+  std::memcpy(slot.fate, text.data(), text.size());
+  slot.fateLength = text.size();
+  slot.fateReady.store(true, std::memory_order_release);
+}
+
+void InterruptCleanup::ForgetTemporary() { gSlots[mSlot].temporaryReady.store(false); }
+
+}  // namespace drixhost

@@ -1,0 +1,30 @@
+#pragma once
+// While an output is being written, SIGINT, SIGTERM or SIGHUP removes its temporary file, says in one line what
+// became of each output and ends the process with 128 + the signal's number. The handler may run on any thread,
+// the audio thread included, so it touches only fixed-size slots filled beforehand, and calls only unlink, write
+// and _exit.
+
+#include <string>
+
+namespace drixhost {
+
+class InterruptCleanup {
+public:
+  // host thread. temporary is the file to remove (empty for none); fate ends "drix-host: interrupted; " for this
+  // output, e.g. "out.wav was left as it was". The first registration installs the handlers, the last one's end
+  // puts back those that were there before. Throws HostError when every slot is taken or a path is too long.
+  InterruptCleanup(const std::string& temporary, const std::string& fate);
+  ~InterruptCleanup();
+  InterruptCleanup(const InterruptCleanup&) = delete;
+  InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+  // host thread
+  void SetFate(const std::string& fate);
+  // host thread; the temporary was renamed into place or removed, so an interrupt must leave it alone
+  void ForgetTemporary();
+
+private:
+  int mSlot;
+};
+
+}  // namespace drixhost

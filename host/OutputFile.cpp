@@ -1,0 +1,291 @@
+#include "host/OutputFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/HostError.h"
+#include "host/InterruptCleanup.h"
+#include "host/WavFile.h"
+
+namespace drixhost {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+
+std::string Reason() { return std::strerror(errno); }
+
+std::string ShownName(const std::string& path) { return path == "-" ? "standard output" : path; }
+
+std::string NameOf(const std::string& path)
+{
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The descriptor that a path such as /dev/stdout, /dev/fd/3 or /proc/self/fd/3 stands for, else -1. Such a path
+// may reach a file the shell opened (`> out.wav`), a pipe or a socket: it is written through, never renamed over.
+int DescriptorNamedBy(const std::string& path)
+{
+  const char* const standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (path == standard[fd]) return fd;
+  }
+  const std::string folders[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                 "/proc/" + std::to_string(getpid()) + "/fd/"};
+  for (const std::string& folder : folders) {
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) continue;
+    const char* first = path.data() + folder.size();
+    const char* last = path.data() + path.size();
+    int fd = -1;
+    const auto [end, error] = std::from_chars(first, last, fd);
+    if (error == std::errc() && end == last) return fd;
+  }
+  return -1;
+}
+
+// Follows the symlinks of the path's last name, one hop at a time, so that a link to a file that does not exist
+// yet still leads to where the file will be. Stops early at a path that names one of our descriptors.
+std::string FollowLinks(std::string path)
+{
+  for (int hop = 0; hop < kMaxLinkHops && DescriptorNamedBy(path) < 0; ++hop) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) break;
+    const std::string next(target, static_cast<size_t>(length));
+    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  return path;
+}
+
+bool MayWrite(const std::string& path, int how = W_OK)
+{
+  return faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+mode_t NewFileMode()
+{
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary beside where the bytes will end, hidden and named after the file so that a stray one explains itself.
+int CreateTemporary(const std::string& folder, const std::string& name, std::string& path)
+{
+  path = folder + "/." + name + ".XXXXXX";
+  const int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) throw HostError("cannot write in " + folder + ": " + Reason());
+  return fd;
+}
+
+int DuplicateForWriting(int fd, const std::string& path)
+{
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) throw HostError("cannot write " + ShownName(path) + ": " + Reason());
+  if ((flags & O_ACCMODE) == O_RDONLY) throw HostError("cannot write " + ShownName(path) + ": it is open for reading");
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) throw HostError("cannot write " + ShownName(path) + ": " + Reason());
+  return copy;
+}
+
+// A socket cannot be opened as a file, only connected to.
+int ConnectTo(const std::string& path)
+{
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// false with errno set
+bool CopyAll(int from, int to)
+{
+  if (lseek(from, 0, SEEK_SET) != 0) return false;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t n = write(to, buffer + done, static_cast<size_t>(got - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      done += n;
+    }
+  }
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string path) : mPath(std::move(path))
+{
+  if (mPath.empty()) throw HostError("the output file's name is empty");
+  const std::string followed = mPath == "-" ? "" : FollowLinks(mPath);
+  const int namedFd = mPath == "-" ? STDOUT_FILENO : DescriptorNamedBy(followed);
+  bool device = false;
+  if (namedFd >= 0) {
+    mCopyFd = DuplicateForWriting(namedFd, mPath);
+  } else {
+    mTarget = followed;
+    struct stat status {};
+    if (stat(mTarget.c_str(), &status) == 0) {
+      if (S_ISDIR(status.st_mode)) throw HostError("cannot write " + mPath + ": it is a folder");
+      if (!MayWrite(mTarget)) throw HostError("cannot write " + mPath + ": " + Reason());
+      mRename = S_ISREG(status.st_mode);
+      mReplacesExisting = mRename;
+      device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
+    } else if (errno == ENOENT || errno == ENOTDIR) {
+      if (mTarget.back() == '/') throw HostError("cannot write " + mPath + ": the name ends in '/', as a folder's");
+      const std::string folder = FolderOf(mTarget);
+      if (stat(folder.c_str(), &status) != 0) throw HostError("the output folder " + folder + " does not exist");
+      if (!S_ISDIR(status.st_mode)) throw HostError("cannot write " + mPath + ": " + folder + " is not a folder");
+      mRename = true;
+    } else {
+      throw HostError("cannot write " + mPath + ": " + Reason());
+    }
+  }
+
+  if (mRename) {
+    mTemporaryFd = CreateTemporary(FolderOf(mTarget), NameOf(mTarget), mTemporary);
+    try {
+      mCleanup = std::make_unique<InterruptCleanup>(
+          mTemporary, mPath + (mReplacesExisting ? " was left as it was" : " was not written"));
+    } catch (...) {
+      close(mTemporaryFd);
+      unlink(mTemporary.c_str());
+      throw;
+    }
+    struct stat status {};
+    if (mReplacesExisting && stat(mTarget.c_str(), &status) == 0) {
+      // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root may give a
+      // file away; anyone else's replaced file becomes theirs, as with any editor's save.
+      if (status.st_uid != geteuid() || status.st_gid != getegid()) {
+        [[maybe_unused]] const int kept = fchown(mTemporaryFd, status.st_uid, status.st_gid);
+      }
+      fchmod(mTemporaryFd, status.st_mode & 07777);
+    } else {
+      fchmod(mTemporaryFd, NewFileMode());
+    }
+    return;
+  }
+
+  // The bytes are collected in a temporary file, as the containers seek back to their headers, and copied over
+  // once complete. /dev is a small in-memory folder, so a device's temporary goes to the temporary folder.
+  const char* systemTemporary = std::getenv("TMPDIR");
+  std::string folder = systemTemporary && *systemTemporary ? systemTemporary : "/tmp";
+  if (!mTarget.empty() && !device && MayWrite(FolderOf(mTarget), W_OK | X_OK)) folder = FolderOf(mTarget);
+  std::string temporary;
+  mTemporaryFd = CreateTemporary(folder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), temporary);
+  unlink(temporary.c_str());  // nothing is left behind however the process ends
+  try {
+    mCleanup = std::make_unique<InterruptCleanup>("", ShownName(mPath) + " received nothing");
+  } catch (...) {
+    close(mTemporaryFd);
+    if (mCopyFd >= 0) close(mCopyFd);
+    throw;
+  }
+}
+
+OutputFile::~OutputFile()
+{
+  if (mTemporaryFd >= 0) close(mTemporaryFd);
+  if (mCopyFd >= 0) close(mCopyFd);
+  if (!mTemporary.empty()) unlink(mTemporary.c_str());
+}
+
+int OutputFile::Descriptor() const { return mTemporaryFd; }
+
+void OutputFile::Commit()
+{
+  if (mCommitted) throw HostError(ShownName(mPath) + " was already written");
+  if (mRename)
+    CommitByRename();
+  else
+    CommitByCopy();
+  mCommitted = true;
+}
+
+void OutputFile::CommitByRename()
+{
+  // The old file goes only once the new one is on the disk, so that a crash cannot leave neither.
+  if (mReplacesExisting && fdatasync(mTemporaryFd) != 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  const int closed = close(mTemporaryFd);
+  mTemporaryFd = -1;
+  if (closed != 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  mCleanup->ForgetTemporary();
+  mTemporary.clear();
+}
+
+void OutputFile::CommitByCopy()
+{
+  const std::string shown = ShownName(mPath);
+  int destination = mCopyFd;
+  mCopyFd = -1;
+  if (destination < 0) {
+    struct stat status {};
+    const bool socket = stat(mTarget.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+    destination = socket ? ConnectTo(mTarget) : open(mTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (destination < 0) throw HostError("cannot write " + shown + ": " + Reason());
+  }
+  mCleanup->SetFate(shown + " received only part of the file");
+  const bool copied = CopyAll(mTemporaryFd, destination);
+  const std::string reason = Reason();
+  const bool closed = close(destination) == 0;
+  if (!copied || !closed) throw HostError("cannot write " + shown + ": " + (copied ? Reason() : reason));
+  close(mTemporaryFd);
+  mTemporaryFd = -1;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+  // where a path leads: an existing file's device and inode, or for a file yet to be made its folder's and its name
+  struct Place {
+    dev_t device;
+    ino_t inode;
+    std::string name;
+    bool operator==(const Place&) const = default;
+  };
+  const auto placeOf = [](const std::string& path, Place& place) {
+    if (path.empty() || path == "-") return false;
+    const std::string target = FollowLinks(path);
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0) {
+      place = {status.st_dev, status.st_ino, ""};
+      return true;
+    }
+    if (errno != ENOENT || stat(FolderOf(target).c_str(), &status) != 0) return false;
+    place = {status.st_dev, status.st_ino, NameOf(target)};
+    return true;
+  };
+  Place first{}, second{};
+  return placeOf(a, first) && placeOf(b, second) && first == second;
+}
+
+}  // namespace drixhost
