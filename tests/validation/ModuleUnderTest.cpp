@@ -32,7 +32,6 @@ ModuleUnderTest Fixture()
   return module;
 }
 
-#ifdef DRIX_MODULE
 ModuleUnderTest Drix()
 {
   ModuleUnderTest module;
@@ -62,19 +61,12 @@ ModuleUnderTest Drix()
   };
   return module;
 }
-#endif
 
 }  // namespace
 
 const std::vector<ModuleUnderTest>& ModulesUnderTest()
 {
-  static const std::vector<ModuleUnderTest> modules = [] {
-    std::vector<ModuleUnderTest> list{Fixture()};
-#ifdef DRIX_MODULE
-    list.push_back(Drix());
-#endif
-    return list;
-  }();
+  static const std::vector<ModuleUnderTest> modules{Fixture(), Drix()};
   return modules;
 }
 

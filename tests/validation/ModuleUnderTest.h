@@ -31,7 +31,7 @@ struct ModuleUnderTest {
 // gtest prints a module by its name
 inline void PrintTo(const ModuleUnderTest& module, std::ostream* out) { *out << module.name; }
 
-// The fixture always; DRIX when the build has it.
+// The fixture, then DRIX.
 const std::vector<ModuleUnderTest>& ModulesUnderTest();
 const ModuleUnderTest* FindModule(const std::string& name);
 
