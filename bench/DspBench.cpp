@@ -13,6 +13,8 @@
 
 namespace {
 
+namespace literal = drixtest::literal;
+
 // A block of noise the objects read in a loop, so the input is not a constant.
 const std::vector<double>& noise()
 {

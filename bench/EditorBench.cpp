@@ -20,7 +20,7 @@ struct OpenEditor {
     UI().DrawDirty();
   }
   IGraphicsLinux& UI() { return *static_cast<IGraphicsLinux*>(dlg.GetUI()); }
-  drix_test::TestDelegate dlg;
+  drixtest::TestDelegate dlg;
 };
 
 void BM_FullRedraw(benchmark::State& state)
@@ -60,7 +60,7 @@ BENCHMARK(BM_MeterTick)->Unit(benchmark::kMicrosecond);
 // Opening the view: a new graphics object, the images decoded, the layout and the first frame.
 void BM_OpenAndDraw(benchmark::State& state)
 {
-  drix_test::TestDelegate dlg;
+  drixtest::TestDelegate dlg;
   dlg.mMakeGraphicsFunc = MakeGraphicsFunction(dlg);
   dlg.mLayoutFunc = LayoutFunction();
   for (auto _ : state) {

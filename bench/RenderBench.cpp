@@ -17,6 +17,8 @@
 
 namespace {
 
+namespace reference = drixtest::reference;
+
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kSignalBlocks = 94;  // about a second of signal, looped

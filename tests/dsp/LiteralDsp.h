@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace literal {
+namespace drixtest::literal {
 
 // Bit-for-bit equality, with every NaN equal to every NaN (the payload of a
 // NaN is not part of any result).
@@ -189,4 +189,4 @@ struct Compressor {
   }
 };
 
-}  // namespace literal
+}  // namespace drixtest::literal

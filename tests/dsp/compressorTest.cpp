@@ -10,6 +10,8 @@
 
 namespace {
 
+namespace literal = drixtest::literal;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNeperPerDb = 0.1151292546497;

@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace literal = drixtest::literal;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -20,7 +20,7 @@
 #include "platform/iplug/Timer.h"
 #include "plugin/DRIX.h"
 
-namespace drix_test {
+namespace drixtest {
 
 // DRIX with what the editor tests look at: the cached input gain, the meter value and each parameter change.
 class DrixWithEditor : public DRIX {
@@ -138,4 +138,4 @@ protected:
   int layouts = 0;
 };
 
-}  // namespace drix_test
+}  // namespace drixtest

@@ -10,8 +10,10 @@
 #include "tests/editor/DrixEditorFixture.h"
 
 using namespace iplug::igraphics;
-using drix_test::DrixEditorFixture;
 using drixhost::AutomationRequest;
+using drixtest::DrixEditorFixture;
+
+namespace {
 
 TEST_F(DrixEditorFixture, FirstOpeningIs171By596AtScaleOneLaidOutOnce)
 {
@@ -262,3 +264,5 @@ TEST_F(DrixEditorFixture, ReleasingTheEditorObjectWithItsViewOpenClosesTheView)
   gui = static_cast<AAX_CEffectGUI_IPLUG*>(AAX_CEffectGUI_IPLUG::Create());
   gui->AddRef();
 }
+
+}  // namespace

@@ -14,7 +14,7 @@
 #include "platform/iplug/Timer.h"
 #include "tests/igraphics/TestDelegate.h"
 
-namespace drix_test {
+namespace drixtest {
 
 class EditorFixture : public ::testing::Test {
 protected:
@@ -56,4 +56,4 @@ protected:
   TestDelegate dlg;
 };
 
-}  // namespace drix_test
+}  // namespace drixtest

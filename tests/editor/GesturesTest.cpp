@@ -4,7 +4,9 @@
 #include "tests/editor/EditorFixture.h"
 
 using namespace iplug::igraphics;
-using drix_test::EditorFixture;
+using drixtest::EditorFixture;
+
+namespace {
 
 class GesturesTest : public EditorFixture {
 protected:
@@ -253,3 +255,5 @@ TEST_F(GesturesTest, TheNeedleShowsTheMeterValueClampedToItsRange)
   EXPECT_EQ(Control(kMeter).GetFrame(), 0);
   EXPECT_EQ(dlg.Count("set"), 0);
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include "tests/editor/EditorFixture.h"
 
 using namespace iplug::igraphics;
-using drix_test::EditorFixture;
+using drixtest::EditorFixture;
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include "tests/editor/EditorFixture.h"
 
 using namespace iplug::igraphics;
-using drix_test::EditorFixture;
+using drixtest::EditorFixture;
+
+namespace {
 
 class ResizeAndStateTest : public EditorFixture {
 protected:
@@ -151,3 +153,5 @@ TEST_F(ResizeAndStateTest, ALoadedRecordResizesTheOpenEditor)
   EXPECT_TRUE(g.DrawDirty());
   EXPECT_EQ(g.LastFrameControlsDrawn(), 7);
 }
+
+}  // namespace

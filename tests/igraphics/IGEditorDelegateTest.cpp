@@ -21,7 +21,7 @@ protected:
   void SetUp() override
   {
     iplug::RunLoop::Current().UseManualClock();
-    res.Add("PNG", "\"STRIP@2X.PNG\"", drix_test::MakePng(20, 120, {{255, 0, 0}}, 61));
+    res.Add("PNG", "\"STRIP@2X.PNG\"", drixtest::MakePng(20, 120, {{255, 0, 0}}, 61));
     dlg.mMakeGraphicsFunc = [this]() {
       ++makes;
       auto* g = new IGraphicsLinux(dlg, 171, 596, 60, 1.f);
@@ -45,8 +45,8 @@ protected:
     return c;
   }
 
-  drix_test::TestDelegate dlg;
-  drix_test::TestResources res;
+  drixtest::TestDelegate dlg;
+  drixtest::TestResources res;
   int makes = 0;
   int layouts = 0;
   float scaleAtLayout = 0.f;

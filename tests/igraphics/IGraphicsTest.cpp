@@ -17,9 +17,9 @@
 #include "tests/igraphics/TestImages.h"
 
 using namespace iplug::igraphics;
-using drix_test::MakePng;
-using drix_test::PixelAt;
-using drix_test::Rgb;
+using drixtest::MakePng;
+using drixtest::PixelAt;
+using drixtest::Rgb;
 
 namespace {
 
@@ -55,8 +55,8 @@ protected:
     return g;
   }
 
-  drix_test::TestDelegate dlg;
-  drix_test::TestResources res;
+  drixtest::TestDelegate dlg;
+  drixtest::TestResources res;
 };
 
 IMouseMod Left()

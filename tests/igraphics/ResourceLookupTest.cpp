@@ -7,7 +7,9 @@
 #include "tests/igraphics/TestImages.h"
 
 using namespace iplug::igraphics;
-using drix_test::TestResources;
+using drixtest::TestResources;
+
+namespace {
 
 TEST(ResourceLookup, TargetScaleIsTheDisplayScaleRoundedUp)
 {
@@ -71,3 +73,5 @@ TEST(ResourceLookup, TheFirstMatchWinsAndTinyResourcesCountAsMissing)
   EXPECT_TRUE(FindResource(module, "tiny.png", 1).empty());
   EXPECT_EQ(FindResource(module, "eight.png", 1).size(), 8u);
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include "platform/iplug/IParam.h"
 #include "plugin/ParamIndex.h"
 
-namespace drix_test {
+namespace drixtest {
 
 class TestDelegate : public iplug::igraphics::IGEditorDelegate {
 public:
@@ -64,4 +64,4 @@ public:
   bool hostTakesPresses = false;
 };
 
-}  // namespace drix_test
+}  // namespace drixtest

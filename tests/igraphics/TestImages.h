@@ -10,7 +10,7 @@
 #include "platform/igraphics/IGraphicsCairo.h"
 #include "platform/igraphics/ResourceTable.h"
 
-namespace drix_test {
+namespace drixtest {
 
 struct Rgb {
   int r, g, b;
@@ -83,4 +83,4 @@ inline Rgb PixelAt(const iplug::igraphics::IGraphicsCairo& g, int x, int y)
 
 inline bool operator==(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-}  // namespace drix_test
+}  // namespace drixtest

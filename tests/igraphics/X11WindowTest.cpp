@@ -111,8 +111,8 @@ protected:
     XMapWindow(display, parent);
     XSync(display, False);
 
-    res.Add("PNG", "\"PANEL@2X.PNG\"", drix_test::MakePng(200, 160, {{128, 128, 128}}));
-    res.Add("PNG", "\"LAMP@2X.PNG\"", drix_test::MakePng(20, 80, {{40, 0, 0}, {255, 0, 0}}, 2));
+    res.Add("PNG", "\"PANEL@2X.PNG\"", drixtest::MakePng(200, 160, {{128, 128, 128}}));
+    res.Add("PNG", "\"LAMP@2X.PNG\"", drixtest::MakePng(20, 80, {{40, 0, 0}, {255, 0, 0}}, 2));
     dlg.mMakeGraphicsFunc = [this]() {
       auto* g = new IGraphicsLinux(dlg, 100, 80, 60, 1.f);
       g->SetModuleHandle(res.Handle());
@@ -161,8 +161,8 @@ protected:
   static XServer* server;
   Display* display = nullptr;
   Window parent = 0;
-  drix_test::TestDelegate dlg;
-  drix_test::TestResources res;
+  drixtest::TestDelegate dlg;
+  drixtest::TestResources res;
 };
 
 XServer* X11WindowTest::server = nullptr;

@@ -5,6 +5,8 @@
 using iplug::ChannelIOInfo;
 using iplug::ParseChannelIO;
 
+namespace {
+
 TEST(ChannelIO, MonoAndStereo)
 {
   ChannelIOInfo info;
@@ -42,3 +44,5 @@ TEST(ChannelIO, TextTable)
   ChannelIOInfo info;
   EXPECT_EQ(ParseChannelIO(nullptr, info), 0);
 }
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 using iplug::IByteChunk;
 
+namespace {
+
 TEST(IByteChunk, WritersAppendReadersReturnTheNextPosition)
 {
   IByteChunk chunk;
@@ -61,3 +63,5 @@ TEST(IByteChunk, BadWritesAndResize)
   chunk.Clear();
   EXPECT_EQ(chunk.Size(), 0);
 }
+
+}  // namespace

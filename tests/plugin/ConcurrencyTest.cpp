@@ -10,6 +10,11 @@
 
 #include "tests/plugin/DrixProbe.h"
 
+namespace {
+
+using drixtest::DrixProbe;
+using drixtest::TestSignal;
+
 TEST(DrixConcurrency, ParameterChangesWhileRendering)
 {
   DrixProbe plugin;
@@ -45,3 +50,5 @@ TEST(DrixConcurrency, ParameterChangesWhileRendering)
   EXPECT_TRUE(finite);
   EXPECT_TRUE(std::isfinite(plugin.meterValue.load()));
 }
+
+}  // namespace

@@ -9,6 +9,8 @@
 
 #include "plugin/DRIX.h"
 
+namespace drixtest {
+
 class DrixProbe : public DRIX {
 public:
   DrixProbe() : DRIX(iplug::InstanceInfo{}) {}
@@ -82,3 +84,5 @@ inline std::vector<double> TestSignal(int frames, int channel, double sampleRate
   }
   return x;
 }
+
+}  // namespace drixtest

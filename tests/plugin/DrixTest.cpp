@@ -11,6 +11,9 @@
 
 namespace {
 
+using drixtest::DrixProbe;
+using drixtest::TestSignal;
+
 constexpr double kRate = 48000.0;
 
 class Drix : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include "dsp/SoftSaturate.h"
 #include "dsp/compressor.h"
 
-namespace reference {
+namespace drixtest::reference {
 
 // Parameter values in their own units, as the parameters store them.
 struct Settings {
@@ -174,4 +174,4 @@ private:
   }
 };
 
-}  // namespace reference
+}  // namespace drixtest::reference

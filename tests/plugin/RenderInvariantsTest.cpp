@@ -15,6 +15,10 @@
 
 namespace {
 
+namespace reference = drixtest::reference;
+using drixtest::DrixProbe;
+using drixtest::TestSignal;
+
 constexpr double kRate = 48000.0;
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }

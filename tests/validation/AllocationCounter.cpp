@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace drixval {
+namespace drixtest {
 
 namespace {
 
@@ -44,7 +44,7 @@ void CountLock()
 }  // namespace
 #endif
 
-}  // namespace drixval
+}  // namespace drixtest
 
 #ifndef DRIX_VALIDATION_SANITIZED
 
@@ -57,37 +57,37 @@ void __libc_free(void*);
 
 void* malloc(size_t size)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   return __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   return __libc_calloc(count, size);
 }
 void* realloc(void* pointer, size_t size)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   return __libc_realloc(pointer, size);
 }
 void free(void* pointer)
 {
-  if (pointer) drixval::CountFree();
+  if (pointer) drixtest::CountFree();
   __libc_free(pointer);
 }
 void* aligned_alloc(size_t alignment, size_t size)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   return __libc_memalign(alignment, size);
 }
 void* memalign(size_t alignment, size_t size)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   return __libc_memalign(alignment, size);
 }
 int posix_memalign(void** pointer, size_t alignment, size_t size)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   void* block = __libc_memalign(alignment, size);
   if (!block) return ENOMEM;
   *pointer = block;
@@ -99,14 +99,14 @@ int pthread_mutex_lock(pthread_mutex_t* mutex)
 {
   using Lock = int (*)(pthread_mutex_t*);
   static const Lock next = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-  drixval::CountLock();
+  drixtest::CountLock();
   return next(mutex);
 }
 int pthread_mutex_trylock(pthread_mutex_t* mutex)
 {
   using Lock = int (*)(pthread_mutex_t*);
   static const Lock next = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_trylock"));
-  drixval::CountLock();
+  drixtest::CountLock();
   return next(mutex);
 }
 }  // extern "C"
@@ -115,7 +115,7 @@ int pthread_mutex_trylock(pthread_mutex_t* mutex)
 namespace {
 void* NewBlock(std::size_t size, std::size_t alignment)
 {
-  drixval::CountAllocation();
+  drixtest::CountAllocation();
   if (size == 0) size = 1;
   void* block = alignment > alignof(std::max_align_t) ? __libc_memalign(alignment, size) : __libc_malloc(size);
   if (!block) throw std::bad_alloc();
@@ -123,7 +123,7 @@ void* NewBlock(std::size_t size, std::size_t alignment)
 }
 void DeleteBlock(void* block)
 {
-  if (block) drixval::CountFree();
+  if (block) drixtest::CountFree();
   __libc_free(block);
 }
 }  // namespace

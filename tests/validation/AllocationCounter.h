@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace drixval {
+namespace drixtest {
 
 struct RealtimeCounts {
   uint64_t allocations = 0;  // malloc, calloc, realloc, aligned allocation, operator new
@@ -29,4 +29,4 @@ RealtimeCounts CountsOnThisThread();
 // false in sanitizer builds, whose runtimes own the allocator: there nothing is interposed or counted.
 bool RealtimeCountingAvailable();
 
-}  // namespace drixval
+}  // namespace drixtest

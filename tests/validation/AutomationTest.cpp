@@ -9,8 +9,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr double kRate = 48000.0;
 constexpr int32_t kBlock = 32;
@@ -96,4 +97,3 @@ TEST_P(AutomationFuzz, RandomParametersEvery32FramesWhileAudioRuns)
 DRIX_VALIDATE_EVERY_MODULE(AutomationFuzz);
 
 }  // namespace
-}  // namespace drixval

@@ -8,8 +8,9 @@
 #include "tests/host/TestAudio.h"
 #include "tests/validation/ValidationParams.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 using drixtest::TemporaryFolder;
 
@@ -107,4 +108,3 @@ TEST_P(BadFiles, OneErrorLineStatusTwoNothingWritten)
 DRIX_VALIDATE_EVERY_MODULE(BadFiles);
 
 }  // namespace
-}  // namespace drixval

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-namespace drixval {
+namespace drixtest {
 
 namespace {
 
@@ -184,4 +184,4 @@ int64_t FirstDifference(const Planar& a, const Planar& b)
 
 bool BitIdentical(const Planar& a, const Planar& b) { return FirstDifference(a, b) < 0; }
 
-}  // namespace drixval
+}  // namespace drixtest

@@ -11,7 +11,7 @@
 #include "host/PluginInstance.h"
 #include "tests/validation/AllocationCounter.h"
 
-namespace drixval {
+namespace drixtest {
 
 using Planar = std::vector<std::vector<float>>;
 
@@ -51,4 +51,4 @@ bool BitIdentical(const Planar& a, const Planar& b);
 // the first frame where they differ, or -1
 int64_t FirstDifference(const Planar& a, const Planar& b);
 
-}  // namespace drixval
+}  // namespace drixtest

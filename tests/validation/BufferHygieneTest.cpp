@@ -7,8 +7,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr double kRate = 48000.0;
 constexpr int64_t kFrames = 48000;
@@ -148,4 +149,3 @@ TEST_P(BufferHygiene, LongerBlockMidStreamResetsAndStaysCleanAndDeterministic)
 DRIX_VALIDATE_EVERY_MODULE(BufferHygiene);
 
 }  // namespace
-}  // namespace drixval

@@ -5,7 +5,7 @@
 
 #include "host/HostError.h"
 
-namespace drixval {
+namespace drixtest {
 
 Bytes SaveChunk(drixhost::PluginInstance& instance, uint32_t chunkID)
 {
@@ -43,4 +43,4 @@ std::string FirstParameterOutOfRange(drixhost::PluginInstance& instance)
   return {};
 }
 
-}  // namespace drixval
+}  // namespace drixtest

@@ -6,7 +6,7 @@
 
 #include "host/PluginInstance.h"
 
-namespace drixval {
+namespace drixtest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -18,4 +18,4 @@ AAX_Result LoadChunk(drixhost::PluginInstance& instance, uint32_t chunkID, const
 // Returns the name of the first one that is not, or an empty text.
 std::string FirstParameterOutOfRange(drixhost::PluginInstance& instance);
 
-}  // namespace drixval
+}  // namespace drixtest

@@ -8,8 +8,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 struct HostileCase {
   const char* name;
@@ -58,4 +59,3 @@ TEST_P(HostileInput, OneBadBlockThenNormalAudioStaysFiniteOnBothChannels)
 DRIX_VALIDATE_EVERY_MODULE(HostileInput);
 
 }  // namespace
-}  // namespace drixval

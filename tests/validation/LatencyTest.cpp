@@ -7,8 +7,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 45678.9};
 constexpr int64_t kImpulseAt = 4096;  // after the first blocks have reported the latency
@@ -45,4 +46,3 @@ TEST_P(Latency, ImpulsePeakLandsAtTheReportedLatency)
 DRIX_VALIDATE_EVERY_MODULE(Latency);
 
 }  // namespace
-}  // namespace drixval

@@ -6,8 +6,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 using Lifecycle = ModuleTest;
 
@@ -81,4 +82,3 @@ TEST_P(Lifecycle, TwoHundredCreateDestroyCyclesThenUnloadable)
 DRIX_VALIDATE_EVERY_MODULE(Lifecycle);
 
 }  // namespace
-}  // namespace drixval

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace drixval {
+namespace drixtest {
 
 namespace {
 
@@ -106,4 +106,4 @@ uint32_t Seed()
   return seed;
 }
 
-}  // namespace drixval
+}  // namespace drixtest

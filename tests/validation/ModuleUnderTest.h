@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace drixval {
+namespace drixtest {
 
 // parameter name -> value in the parameter's own unit
 using Settings = std::map<std::string, double>;
@@ -50,4 +50,4 @@ constexpr bool kSanitized =
     false;
 #endif
 
-}  // namespace drixval
+}  // namespace drixtest

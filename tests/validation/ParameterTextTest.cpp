@@ -9,8 +9,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr int kValues = 1000;
 constexpr const char* kGermanLocale = "de_DE.UTF-8";
@@ -87,4 +88,3 @@ TEST_P(ParameterTexts, SameUnderClassicAndGermanLocaleHostLocaleUntouched)
 DRIX_VALIDATE_EVERY_MODULE(ParameterTexts);
 
 }  // namespace
-}  // namespace drixval

@@ -11,8 +11,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 using RealtimeSafety = ModuleTest;
 
@@ -99,4 +100,3 @@ TEST_P(RealtimeSafety, CounterSeesTheModulesOwnHeapCalls)
 DRIX_VALIDATE_EVERY_MODULE(RealtimeSafety);
 
 }  // namespace
-}  // namespace drixval

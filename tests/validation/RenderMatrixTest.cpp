@@ -8,8 +8,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 45678.9};
 constexpr int32_t kBlocks[] = {1, 7, 17, 64, 511, 512, 513, 2027, 4096, 8192};
@@ -118,4 +119,3 @@ TEST_P(SilenceAfterNoise, TwentySecondsAt192000HzEveryBoostAtMaximumNoSubnormal)
 DRIX_VALIDATE_EVERY_MODULE(SilenceAfterNoise);
 
 }  // namespace
-}  // namespace drixval

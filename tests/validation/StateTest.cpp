@@ -12,8 +12,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr double kRate = 48000.0;
 
@@ -117,4 +118,3 @@ TEST_P(StateRecord, SetChunkFromASecondThreadWhileAudioRuns)
 DRIX_VALIDATE_EVERY_MODULE(StateRecord);
 
 }  // namespace
-}  // namespace drixval

@@ -10,8 +10,9 @@
 #include "tests/validation/ValidationParams.h"
 #include "tests/validation/ValidationSession.h"
 
-namespace drixval {
 namespace {
+
+using namespace drixtest;
 
 constexpr int kBlocks = 500;
 constexpr int32_t kBlock = 512;
@@ -97,4 +98,3 @@ TEST_P(Threads, EightInstancesOnEightThreadsMatchTheirSoloRenders)
 DRIX_VALIDATE_EVERY_MODULE(Threads);
 
 }  // namespace
-}  // namespace drixval

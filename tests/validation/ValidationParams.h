@@ -7,7 +7,7 @@
 
 #include "tests/validation/ModuleUnderTest.h"
 
-namespace drixval {
+namespace drixtest {
 
 inline std::string ModuleName(const testing::TestParamInfo<ModuleUnderTest>& info) { return info.param.name; }
 
@@ -21,7 +21,7 @@ private:
   testing::ScopedTrace mSeedTrace;
 };
 
-}  // namespace drixval
+}  // namespace drixtest
 
 #define DRIX_VALIDATE_EVERY_MODULE(suite) \
-  INSTANTIATE_TEST_SUITE_P(Modules, suite, testing::ValuesIn(drixval::ModulesUnderTest()), drixval::ModuleName)
+  INSTANTIATE_TEST_SUITE_P(Modules, suite, testing::ValuesIn(drixtest::ModulesUnderTest()), drixtest::ModuleName)

@@ -2,7 +2,7 @@
 
 #include "host/HostError.h"
 
-namespace drixval {
+namespace drixtest {
 
 ValidationSession::ValidationSession(const ModuleUnderTest& module)
   : mUnderTest(module), mModule(module.path), mRecord(mModule.Register())
@@ -60,4 +60,4 @@ bool HasStateChunk(drixhost::PluginInstance& instance)
   return false;
 }
 
-}  // namespace drixval
+}  // namespace drixtest

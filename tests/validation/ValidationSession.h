@@ -10,7 +10,7 @@
 #include "host/RegistrationRecord.h"
 #include "tests/validation/ModuleUnderTest.h"
 
-namespace drixval {
+namespace drixtest {
 
 class ValidationSession {
 public:
@@ -39,4 +39,4 @@ constexpr uint32_t kStateChunkID = 0x44525831;  // 'DRX1'
 // true when the instance answers the chunk calls with the state record
 bool HasStateChunk(drixhost::PluginInstance& instance);
 
-}  // namespace drixval
+}  // namespace drixtest

@@ -6,8 +6,9 @@
 #include "host/HostComponentDescriptor.h"
 #include "tests/plugin/module/ModuleFixture.h"
 
-namespace drixtest {
 namespace {
+
+using namespace drixtest;
 
 using drixhost::FieldRecord;
 using Kind = FieldRecord::Kind;
@@ -224,4 +225,3 @@ TEST_F(DrixModuleTest, FailingCallInsideASetupEndsTheDescriptionAtOnce)
 }
 
 }  // namespace
-}  // namespace drixtest

@@ -6,8 +6,9 @@
 
 #include "tests/plugin/module/ModuleFixture.h"
 
-namespace drixtest {
 namespace {
+
+using namespace drixtest;
 
 struct HostParamCase {
   const char* id;
@@ -168,4 +169,3 @@ TEST_F(DrixModuleTest, LiveInstancesKeepTheModuleLoaded)
 }
 
 }  // namespace
-}  // namespace drixtest

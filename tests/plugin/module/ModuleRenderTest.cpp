@@ -10,8 +10,9 @@
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 
-namespace drixtest {
 namespace {
+
+using namespace drixtest;
 
 constexpr int kFrames = 4800;
 constexpr int kImpulseAt = 1000;
@@ -64,4 +65,3 @@ INSTANTIATE_TEST_SUITE_P(Files, DrixRenderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace drixtest

@@ -8,8 +8,9 @@
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 
-namespace drixtest {
 namespace {
+
+using namespace drixtest;
 
 class DrixHostStateTest : public ::testing::Test {
 protected:
@@ -97,4 +98,3 @@ TEST_F(DrixHostStateTest, MissingStateFileFailsWithOneLineAndWritesNothing)
 }
 
 }  // namespace
-}  // namespace drixtest
