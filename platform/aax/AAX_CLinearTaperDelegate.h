@@ -2,8 +2,8 @@
 // A straight line between a minimum and a maximum.
 //   normalised = (value - minimum) / (maximum - minimum)
 //   value      = (maximum - minimum) * normalised + minimum, then, with RealPrecision p > 0, rounded to the
-//                nearest 1/p: floor(value * p + 0.5) / p; then kept within the range.
-// With p = 1 and an integer T this is floor((maximum - minimum) * normalised + minimum + 0.5).
+//                nearest 1/p, halves away from zero: round(value * p) / p; then kept within the range.
+// With p = 1 and an integer T this is the nearest whole number, as the framework's stepped parameters take it.
 
 #include <cmath>
 #include <cstdint>
@@ -45,7 +45,8 @@ public:
     const double maximum = static_cast<double>(mMaximum);
     double value = (maximum - minimum) * normalizedValue + minimum;
     if constexpr (RealPrecision > 0) {
-      value = std::floor(value * RealPrecision + 0.5) / RealPrecision;
+      // not floor(x + 0.5): the addition rounds a value one ulp below a half up to the next step
+      value = std::round(value * RealPrecision) / RealPrecision;
     }
     // keep within the range in double, so that the conversion to T is always defined
     if (value < minimum) value = minimum;

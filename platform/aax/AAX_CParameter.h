@@ -123,7 +123,9 @@ private:
     if constexpr (std::is_same_v<T, bool>) {
       return realValue >= 0.5;
     } else if constexpr (std::is_integral_v<T>) {
-      return static_cast<T>(std::floor(realValue + 0.5));
+      // halves away from zero, as the framework's parameters round; floor(v + 0.5) would carry a value one ulp
+      // below a half up to the next step, since the addition itself rounds
+      return static_cast<T>(std::round(realValue));
     } else {
       return static_cast<T>(realValue);
     }

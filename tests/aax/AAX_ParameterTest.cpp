@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kJustBelowHalf = 0.49999999999999994;  // the largest double below 0.5
 
 struct IntTaperCase {
   int minimum, maximum;
@@ -25,7 +26,7 @@ struct IntTaperCase {
   int expected;
 };
 
-// value = floor((maximum - minimum) * normalised + minimum + 0.5), kept within the range
+// value = (maximum - minimum) * normalised + minimum to the nearest whole number, kept within the range
 constexpr IntTaperCase kIntTaperCases[] = {
     {0, 1, 0.0, 0},    {0, 1, 0.49, 0}, {0, 1, 0.5, 1},      {0, 1, 1.0, 1},      {0, 1, -1.0, 0},
     {0, 1, 2.0, 1},    {0, 1, kNaN, 0}, {0, 100, 0.123, 12}, {0, 100, 0.125, 13}, {-5, 5, 0.5, 0},
@@ -35,6 +36,24 @@ constexpr IntTaperCase kIntTaperCases[] = {
 TEST(AAX_CLinearTaperDelegate, IntegerTaperRoundsToTheNearestStep)
 {
   for (const auto& c : kIntTaperCases) {
+    const AAX_CLinearTaperDelegate<int, 1> taper(c.minimum, c.maximum);
+    EXPECT_EQ(taper.NormalizedToReal(c.normalized), c.expected)
+        << c.minimum << ".." << c.maximum << " at " << c.normalized;
+  }
+}
+
+// The nearest step is taken as the framework's stepped parameters take it: one ulp below a half is below it,
+// and a half goes away from zero (10 x 0.45 - 5 is exactly -0.5).
+constexpr IntTaperCase kHalfwayCases[] = {
+    {0, 1, kJustBelowHalf, 0},
+    {0, 1, 0.5, 1},
+    {-5, 5, 0.45, -1},
+    {-5, 5, 0.55, 1},
+};
+
+TEST(AAX_CLinearTaperDelegate, IntegerTaperRoundsHalvesAwayFromZero)
+{
+  for (const auto& c : kHalfwayCases) {
     const AAX_CLinearTaperDelegate<int, 1> taper(c.minimum, c.maximum);
     EXPECT_EQ(taper.NormalizedToReal(c.normalized), c.expected)
         << c.minimum << ".." << c.maximum << " at " << c.normalized;
@@ -232,6 +251,34 @@ TEST(AAX_CParameter, IntegerConversionsStayDefinedOutsideTheRange)
   EXPECT_EQ(parameter.NormalizedFromRealValue(-1e30), 0.0);
   EXPECT_EQ(parameter.NormalizedFromRealValue(kNaN), 0.0);
   EXPECT_EQ(parameter.NormalizedFromRealValue(0.5), 1.0);
+}
+
+struct IntegerRealCase {
+  int minimum, maximum;
+  double value;
+  double expectedNormalized;
+};
+
+// A real value given to an integer parameter takes the nearest step in the same way.
+constexpr IntegerRealCase kIntegerRealCases[] = {
+    {0, 1, kJustBelowHalf, 0.0}, {0, 1, 0.5, 1.0},  {-5, 5, -kJustBelowHalf, 0.5},
+    {-5, 5, -0.5, 0.4},          {-5, 5, 0.5, 0.6}, {-5, 5, -2.5, 0.2},
+};
+
+TEST(AAX_CParameter, IntegerValuesTakeTheNearestStepHalvesAwayFromZero)
+{
+  for (const auto& c : kIntegerRealCases) {
+    const AAX_CParameter<int> parameter("11", "Oversampling", 0, AAX_CLinearTaperDelegate<int, 1>(c.minimum, c.maximum),
+                                        AAX_CNumberDisplayDelegate<int, 0, 0>(), true);
+    EXPECT_DOUBLE_EQ(parameter.NormalizedFromRealValue(c.value), c.expectedNormalized)
+        << c.minimum << ".." << c.maximum << " at " << c.value;
+  }
+  // the host's normalised value one ulp below a half stays on the lower step too
+  AAX_CParameter<int> toggle("11", "Oversampling", 0, AAX_CLinearTaperDelegate<int, 1>(0, 1),
+                             AAX_CNumberDisplayDelegate<int, 0, 0>(), true);
+  toggle.UpdateNormalizedValue(kJustBelowHalf);
+  EXPECT_EQ(toggle.GetValue(), 0);
+  EXPECT_EQ(toggle.RealValueFromNormalized(kJustBelowHalf), 0.0);
 }
 
 TEST(AAX_CParameter, TheSetPathGoesToTheHostWhenThereIsOne)
