@@ -257,15 +257,22 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
     mCornerResizer->SetDragging(true);
     return;
   }
+  if (PressStopsBeforeControl(*control, mod)) return;
   const int paramIdx = control->GetParamIdx();
   if (paramIdx > kNoParameter) {
-    if (mDelegate.HostParamMouseDown(paramIdx, HostModifierMask(mod))) return;  // the host took the press for itself
-    if (mod.R) return;  // the parameter's context menu, to which no control adds entries
     mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
     mGestureParam = paramIdx;
   }
   mMouseCapture = control;
   control->OnMouseDown(x, y, mod);
+}
+
+bool IGraphics::PressStopsBeforeControl(const IControl& control, const IMouseMod& mod)
+{
+  const int paramIdx = control.GetParamIdx();
+  if (paramIdx <= kNoParameter) return false;
+  if (mDelegate.HostParamMouseDown(paramIdx, HostModifierMask(mod))) return true;  // the host took it for itself
+  return mod.R;  // the parameter's context menu, to which no control adds entries
 }
 
 void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
@@ -301,7 +308,10 @@ void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod)
 {
   if (mMouseCapture || mResizingInProcess) return;
   IControl* control = GetMouseControl(x, y);
-  if (control && control != mCornerResizer.get()) control->OnMouseDblClick(x, y, mod);
+  if (!control || control == mCornerResizer.get()) return;
+  // the second press of a double-click is a press too: the host sees it first
+  if (PressStopsBeforeControl(*control, mod)) return;
+  control->OnMouseDblClick(x, y, mod);
 }
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)

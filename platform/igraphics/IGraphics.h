@@ -124,6 +124,7 @@ public:
   void OnMouseDown(float x, float y, const IMouseMod& mod);
   void OnMouseUp(float x, float y, const IMouseMod& mod);
   void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod);
+  // the second press of a double-click: offered to the host like every press, then to the control
   void OnMouseDblClick(float x, float y, const IMouseMod& mod);
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float d);
   // the pointer moved with no button held; returns whether a control lies under it
@@ -185,6 +186,9 @@ protected:
   float MouseDownY() const { return mMouseDownY; }
 
 private:
+  // A press on a control bound to a parameter goes to the host first; true when it goes no further (the host
+  // took it, or it opened the parameter's context menu).
+  bool PressStopsBeforeControl(const IControl& control, const IMouseMod& mod);
   void DragResize(float x, float y);
   void EndDragResize();
   void RescaleAll();

@@ -104,6 +104,19 @@ TEST_F(DrixEditorFixture, APressTheHostTakesNeverReachesTheControl)
   EXPECT_DOUBLE_EQ(plugin->GetParam(kEqualizerIn)->Value(), 1.0);
 }
 
+TEST_F(DrixEditorFixture, TheHostSeesBothPressesOfADoubleClick)
+{
+  Open();
+  const IRECT r = Control(kEqualizerIn).GetRECT();
+  UI().OnMouseDown(r.MW(), r.MH(), Left());
+  UI().OnMouseUp(r.MW(), r.MH(), Left());
+  UI().OnMouseDblClick(r.MW(), r.MH(), Left());
+  UI().OnMouseUp(r.MW(), r.MH(), Left());
+  ASSERT_EQ(container.presses.size(), 2u);
+  for (const auto& press : container.presses) EXPECT_EQ(press, std::make_pair(std::string("9"), 0u));
+  EXPECT_DOUBLE_EQ(plugin->GetParam(kEqualizerIn)->Value(), 0.0);  // one toggle
+}
+
 TEST_F(DrixEditorFixture, RefreshMeterMovesTheNeedleOnTheNextTickAndNeedsAnEditor)
 {
   plugin->meterValue.store(0.5);

@@ -280,6 +280,50 @@ TEST_F(GraphicsTest, PressesGoToTheHostFirstAndRightPressesPressNothing)
   EXPECT_EQ(dlg.GetParam(kOversampling)->Value(), 1.0);
 }
 
+namespace {
+
+// A switch that counts the second presses of double-clicks that reach it.
+class DoubleClickCountingSwitch : public IBSwitchControl {
+public:
+  using IBSwitchControl::IBSwitchControl;
+  void OnMouseDblClick(float, float, const IMouseMod&) override { ++doubleClicks; }
+  int doubleClicks = 0;
+};
+
+}  // namespace
+
+TEST_F(GraphicsTest, TheSecondPressOfADoubleClickGoesToTheHostFirstToo)
+{
+  auto g = Make();
+  const IBitmap strip = g->LoadBitmap("STRIP.png", 2);
+  auto* sw = static_cast<DoubleClickCountingSwitch*>(
+      g->AttachControl(new DoubleClickCountingSwitch(10, 10, strip, kOversampling)));
+  IMouseMod shift = Left();
+  shift.S = true;
+
+  g->OnMouseDown(15, 15, shift);
+  g->OnMouseUp(15, 15, shift);
+  g->OnMouseDblClick(15, 15, shift);
+  g->OnMouseUp(15, 15, shift);
+  EXPECT_EQ(dlg.hostMouseDowns, (std::vector<std::pair<int, unsigned>>{{kOversampling, 1u}, {kOversampling, 1u}}));
+  EXPECT_EQ(sw->doubleClicks, 1);
+  EXPECT_EQ(sw->GetValue(), 1.0);  // toggled once, by the first press
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"begin 10", "set 10", "end 10"}));
+
+  // a second press that the host takes, or a right one, never reaches the control
+  dlg.hostTakesPresses = true;
+  g->OnMouseDblClick(15, 15, Left());
+  dlg.hostTakesPresses = false;
+  IMouseMod right;
+  right.R = true;
+  g->OnMouseDblClick(15, 15, right);
+  ASSERT_EQ(dlg.hostMouseDowns.size(), 4u);
+  EXPECT_EQ(dlg.hostMouseDowns[2].second, 0u);
+  EXPECT_EQ(dlg.hostMouseDowns[3].second, 16u);
+  EXPECT_EQ(sw->doubleClicks, 1);
+  EXPECT_EQ(sw->GetValue(), 1.0);
+}
+
 TEST_F(GraphicsTest, MouseOverTracksTheControlUnderThePointerButNotTheBackground)
 {
   auto g = Make();
