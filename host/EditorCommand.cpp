@@ -41,7 +41,8 @@ void RequestStop(int) { gStopRequested.store(true, std::memory_order_relaxed); }
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // The host's window around the view. Offscreen it only answers the display scale; in a window it resizes the
-// top-level window to the view and offers presses to nobody (the host takes none).
+// top-level window to the view, reports the keyboard's modifiers and offers presses to nobody (the host takes
+// none).
 class EditorViewContainer : public HostUnknown<AAX_IViewContainer> {
 public:
   AAX_Result SetViewSize(int32_t width, int32_t height) override
@@ -60,6 +61,21 @@ public:
   {
     if (!scale) return AAX_ERROR_NULL_ARGUMENT;
     *scale = displayScale;
+    return AAX_SUCCESS;
+  }
+  AAX_Result GetModifiers(uint32_t* modifiers) override
+  {
+    if (!modifiers) return AAX_ERROR_NULL_ARGUMENT;
+    *modifiers = AAX_eModifiers_None;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int state = 0;
+    if (display && window && XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &state)) {
+      *modifiers =
+          ((state & ShiftMask) ? AAX_eModifiers_Shift : 0u) | ((state & Mod4Mask) ? AAX_eModifiers_SystemKey : 0u) |
+          ((state & Mod1Mask) ? AAX_eModifiers_Alt : 0u) | ((state & ControlMask) ? AAX_eModifiers_Control : 0u) |
+          ((state & Button3Mask) ? AAX_eModifiers_SecondaryButton : 0u);
+    }
     return AAX_SUCCESS;
   }
 

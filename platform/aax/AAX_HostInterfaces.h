@@ -170,10 +170,13 @@ public:
 
   // editor thread; the view's new size in pixels
   virtual AAX_Result SetViewSize(int32_t width, int32_t height) = 0;
-  // editor thread; a press on a control bound to parameterID goes to the host first. modifiers: Shift 1, Alt 4,
-  // Control 8, right button 16. *handled becomes nonzero when the host took the press.
+  // editor thread; a press on a control bound to parameterID goes to the host first. modifiers (AAX_EModifiers):
+  // Shift 1, Alt 4, Control 8, right button 16, with the bits of GetModifiers. *handled becomes nonzero when the
+  // host took the press.
   virtual AAX_Result HandleParameterMouseDown(AAX_CParamID parameterID, uint32_t modifiers, int32_t* handled) = 0;
   // editor thread; the display's scale (device pixels per point) for a view drawn offscreen, 1.0 for a plain
   // display. A view in a window takes its scale from the window's display instead.
   virtual AAX_Result GetDisplayScale(float* scale) = 0;
+  // editor thread; the modifier keys held now as the host's view sees them (AAX_EModifiers bits), 0 for none
+  virtual AAX_Result GetModifiers(uint32_t* modifiers) = 0;
 };

@@ -114,6 +114,17 @@ enum AAX_EUpdateSource : int32_t {
   AAX_eUpdateSource_Chunk = 3,       // the host restoring state
 };
 
+// The modifier mask of a press offered to the host's view (AAX_IViewContainer). The host's own view may report
+// further bits of its keyboard (GetModifiers), such as the system key.
+enum AAX_EModifiers : uint32_t {
+  AAX_eModifiers_None = 0,
+  AAX_eModifiers_Shift = 1u << 0,
+  AAX_eModifiers_SystemKey = 1u << 1,  // the Windows key, Super under X11
+  AAX_eModifiers_Alt = 1u << 2,
+  AAX_eModifiers_Control = 1u << 3,
+  AAX_eModifiers_SecondaryButton = 1u << 4,  // the right button
+};
+
 // Procedure identifiers under which an effect registers its create procedures.
 enum AAX_EProcID : int32_t {
   AAX_eProcID_CreateEffectParameters = 0,

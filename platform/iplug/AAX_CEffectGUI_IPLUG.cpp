@@ -131,6 +131,9 @@ bool AAX_CEffectGUI_IPLUG::ParamMouseDown(int paramIdx, unsigned modifiers)
   AAX_IViewContainer* container = ViewContainer();
   if (!container || paramIdx < 0) return false;
   const std::string id = std::to_string(paramIdx + 1);  // a host parameter's identifier: its index plus one
+  // the host's view may know of keys that the editor's event does not carry
+  uint32_t hostModifiers = 0;
+  if (container->GetModifiers(&hostModifiers) == AAX_SUCCESS) modifiers |= hostModifiers;
   int32_t handled = 0;
   return container->HandleParameterMouseDown(id.c_str(), modifiers, &handled) == AAX_SUCCESS && handled != 0;
 }

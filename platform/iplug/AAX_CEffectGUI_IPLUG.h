@@ -2,9 +2,10 @@
 // The framework's editor object for the host protocol: it opens and closes the plug-in's editor through the
 // editor delegate of the instance it was initialised with, pumps the editor's run loop on the host's timer
 // wake-ups and copies the drawn surface for snapshots. While its view is open it stands for the host's view
-// towards the plug-in base: presses go to the view container's mouse-down hook first, and a resize of the
-// editor resizes the host's window. Value traffic needs nothing here: the processor-to-editor queue carries
-// values to the controls, and controls reach the host through the instance's own set/touch/release path.
+// towards the plug-in base: presses go to the view container's mouse-down hook first, with the modifier keys
+// that the container reports added to the editor's, and a resize of the editor resizes the host's window. Value
+// traffic needs nothing here: the processor-to-editor queue carries values to the controls, and controls reach
+// the host through the instance's own set/touch/release path.
 
 #include <cstdint>
 

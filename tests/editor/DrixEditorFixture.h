@@ -58,11 +58,17 @@ public:
     *scale = displayScale;
     return AAX_SUCCESS;
   }
+  AAX_Result GetModifiers(uint32_t* modifiers) override
+  {
+    *modifiers = heldModifiers;
+    return AAX_SUCCESS;
+  }
 
   std::vector<std::pair<int32_t, int32_t>> sizes;
   std::vector<std::pair<std::string, uint32_t>> presses;
   bool takePresses = false;
   float displayScale = 1.f;
+  uint32_t heldModifiers = AAX_eModifiers_None;  // the keys the host's view reports
 };
 
 class DrixEditorFixture : public ::testing::Test {

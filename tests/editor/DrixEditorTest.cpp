@@ -117,6 +117,21 @@ TEST_F(DrixEditorFixture, TheHostSeesBothPressesOfADoubleClick)
   EXPECT_DOUBLE_EQ(plugin->GetParam(kEqualizerIn)->Value(), 0.0);  // one toggle
 }
 
+TEST_F(DrixEditorFixture, ThePressMaskCarriesTheKeysTheHostsViewReports)
+{
+  Open();
+  container.heldModifiers = AAX_eModifiers_SystemKey | AAX_eModifiers_Alt;
+  const IRECT r = Control(kMidGain).GetRECT();
+  IMouseMod mod = Left();
+  mod.S = true;
+  mod.A = true;
+  UI().OnMouseDown(r.MW(), r.MH(), mod);
+  UI().OnMouseUp(r.MW(), r.MH(), mod);
+  ASSERT_EQ(container.presses.size(), 1u);
+  EXPECT_EQ(container.presses[0].first, "5");
+  EXPECT_EQ(container.presses[0].second, 1u | 2u | 4u);  // Shift and Alt from the event, the system key from the host
+}
+
 TEST_F(DrixEditorFixture, RefreshMeterMovesTheNeedleOnTheNextTickAndNeedsAnEditor)
 {
   plugin->meterValue.store(0.5);
