@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/aax/AAX_CParameterChunk.h"
 
 namespace {
 
-// Runs one interface operation; an exception becomes AAX_ERROR_UNKNOWN_EXCEPTION.
-template <typename Operation>
-AAX_Result Guarded(Operation&& operation) noexcept
-{
-  try {
-    return operation();
-  } catch (...) {
-    return AAX_ERROR_UNKNOWN_EXCEPTION;
-  }
-}
+using AAX::Guarded;
+using AAX::ReadableSize;
 
 AAX_Result CopyText(const char* text, char* buffer, int32_t capacity)
 {
@@ -30,14 +23,6 @@ AAX_Result CopyText(const char* text, char* buffer, int32_t capacity)
   std::memcpy(buffer, text, copied);
   buffer[copied] = '\0';
   return copied == length ? AAX_SUCCESS : AAX_ERROR_ARGUMENT_BUFFER_OVERFLOW;
-}
-
-// The bytes of a host chunk that may be read: fSize, but never more than the buffer's capacity.
-size_t ReadableSize(const AAX_SPlugInChunk& chunk, uint32_t capacity)
-{
-  if (chunk.fSize <= 0 || !chunk.fData) return 0;
-  const uint32_t size = static_cast<uint32_t>(chunk.fSize);
-  return size < capacity ? size : capacity;
 }
 
 }  // namespace
@@ -255,8 +240,7 @@ AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID param
     if (!std::isfinite(normalizedValue)) return AAX_Result{AAX_ERROR_INVALID_ARGUMENT};
     AAX_IAutomationDelegate* automation = AutomationDelegate();
     if (automation && parameter->Automatable()) {
-      normalizedValue = normalizedValue < 0.0 ? 0.0 : (normalizedValue > 1.0 ? 1.0 : normalizedValue);
-      return automation->PostSetValueRequest(parameterID, normalizedValue);
+      return automation->PostSetValueRequest(parameterID, AAX::ClampNormalized(normalizedValue));
     }
     return UpdateParameterNormalizedValue(parameterID, normalizedValue, AAX_eUpdateSource_Unspecified);
   });

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/aax/AAX_ITaperDelegate.h"
 
 template <typename T, int32_t RealPrecision = 0>
@@ -39,8 +40,7 @@ public:
 
   T NormalizedToReal(double normalizedValue) const override
   {
-    if (!(normalizedValue >= 0.0)) normalizedValue = 0.0;  // also not a number
-    if (normalizedValue > 1.0) normalizedValue = 1.0;
+    normalizedValue = AAX::ClampNormalized(normalizedValue);
     const double minimum = static_cast<double>(mMinimum);
     const double maximum = static_cast<double>(mMaximum);
     double value = (maximum - minimum) * normalizedValue + minimum;
@@ -48,10 +48,10 @@ public:
       // not floor(x + 0.5): the addition rounds a value one ulp below a half up to the next step
       value = std::round(value * RealPrecision) / RealPrecision;
     }
-    // keep within the range in double, so that the conversion to T is always defined
+    // kept within the range in double, so that the conversion to T is always defined and needs no second check
     if (value < minimum) value = minimum;
     if (value > maximum) value = maximum;
-    return ConstrainRealValue(static_cast<T>(value));
+    return static_cast<T>(value);
   }
 
   double RealToNormalized(T realValue) const override

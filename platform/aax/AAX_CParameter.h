@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/aax/AAX_IDisplayDelegate.h"
 #include "platform/aax/AAX_IParameter.h"
 #include "platform/aax/AAX_ITaperDelegate.h"
@@ -43,18 +44,19 @@ public:
   const AAX_IDisplayDelegate<T>& Display() const { return *mDisplay; }
 
   double GetNormalizedValue() const override { return mTaper->RealToNormalized(GetValue()); }
+  double GetValueAsDouble() const override { return static_cast<double>(GetValue()); }
   double GetDefaultNormalizedValue() const override { return mTaper->RealToNormalized(mDefaultValue); }
 
   void UpdateNormalizedValue(double normalizedValue) override
   {
-    mValue.store(mTaper->NormalizedToReal(Clamp(normalizedValue)), std::memory_order_relaxed);
+    mValue.store(mTaper->NormalizedToReal(normalizedValue), std::memory_order_relaxed);
   }
 
   void SetNormalizedValue(double normalizedValue) override
   {
     AAX_IAutomationDelegate* automation = mAutomation.load(std::memory_order_acquire);
     if (automation && mAutomatable) {
-      automation->PostSetValueRequest(Identifier(), Clamp(normalizedValue));
+      automation->PostSetValueRequest(Identifier(), AAX::ClampNormalized(normalizedValue));
     } else {
       UpdateNormalizedValue(normalizedValue);
     }
@@ -77,7 +79,7 @@ public:
 
   double RealValueFromNormalized(double normalizedValue) const override
   {
-    return static_cast<double>(mTaper->NormalizedToReal(Clamp(normalizedValue)));
+    return static_cast<double>(mTaper->NormalizedToReal(normalizedValue));
   }
   double NormalizedFromRealValue(double realValue) const override
   {
@@ -90,7 +92,7 @@ public:
   }
   bool GetStringFromNormalized(double normalizedValue, int32_t maxNumChars, std::string* text) const override
   {
-    return mDisplay->ValueToString(mTaper->NormalizedToReal(Clamp(normalizedValue)), maxNumChars, text);
+    return mDisplay->ValueToString(mTaper->NormalizedToReal(normalizedValue), maxNumChars, text);
   }
   bool GetNormalizedFromString(const std::string& text, double* normalizedValue) const override
   {
@@ -106,12 +108,6 @@ public:
   }
 
 private:
-  static double Clamp(double normalizedValue)
-  {
-    if (!(normalizedValue >= 0.0)) return 0.0;  // also not a number
-    return normalizedValue > 1.0 ? 1.0 : normalizedValue;
-  }
-
   // A real value given as a double, kept within the taper's range before it becomes a T, so that the
   // conversion is always defined.
   T RealFromDouble(double realValue) const

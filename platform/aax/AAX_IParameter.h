@@ -23,6 +23,8 @@ public:
 
   // any thread; one atomic read
   virtual double GetNormalizedValue() const = 0;
+  // the real value, as a double (a bool reads 0 or 1)
+  virtual double GetValueAsDouble() const = 0;
   virtual double GetDefaultNormalizedValue() const = 0;
   // host thread: the host's value (clamped to 0 .. 1), stored at once
   virtual void UpdateNormalizedValue(double normalizedValue) = 0;

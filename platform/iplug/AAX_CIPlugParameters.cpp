@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/aax/AAX_CheckedResult.h"
 #include "platform/aax/AAX_Exception.h"
 #include "platform/aax/AAX_VHostServices.h"
@@ -18,23 +19,8 @@ constexpr uint32_t kFrameworkDataBytes = 8;
 // The state record's layout: the editor's width, height and scale, then one double per parameter.
 constexpr uint32_t kEditorFieldBytes = 12;
 
-// The bytes of a host chunk that may be read: fSize, but never more than the buffer's capacity.
-uint32_t ReadableSize(const AAX_SPlugInChunk& chunk, uint32_t capacity)
-{
-  if (chunk.fSize <= 0 || !chunk.fData) return 0;
-  const uint32_t size = static_cast<uint32_t>(chunk.fSize);
-  return size < capacity ? size : capacity;
-}
-
-template <typename Operation>
-AAX_Result Guarded(Operation&& operation) noexcept
-{
-  try {
-    return operation();
-  } catch (...) {
-    return AAX_ERROR_UNKNOWN_EXCEPTION;
-  }
-}
+using AAX::Guarded;
+using AAX::ReadableSize;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // The host's taper of a real-valued parameter, converting through the framework's own parameter object, so that
 // the host and the framework agree on every normalised value: the same linear mapping, constraining and clamping.
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/aax/AAX_ITaperDelegate.h"
 #include "platform/iplug/IParam.h"
 
@@ -20,9 +21,7 @@ public:
   T ConstrainRealValue(T value) const override { return static_cast<T>(mParam->Constrain(value)); }
   T NormalizedToReal(double normalizedValue) const override
   {
-    if (!(normalizedValue >= 0.0)) normalizedValue = 0.0;  // also not a number
-    if (normalizedValue > 1.0) normalizedValue = 1.0;
-    return static_cast<T>(mParam->FromNormalized(normalizedValue));
+    return static_cast<T>(mParam->FromNormalized(AAX::ClampNormalized(normalizedValue)));
   }
   double RealToNormalized(T realValue) const override { return mParam->ToNormalized(realValue); }
 

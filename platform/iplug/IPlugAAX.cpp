@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CLinearTaperDelegate.h"
@@ -98,38 +99,26 @@ AAX_Result IPlugAAX::EffectInit()
   return AAX_SUCCESS;
 }
 
-AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue,
-                                                    int32_t /*source*/)
+void IPlugAAX::HostParameterUpdated(AAX_CParamID parameterID, AAX_IParameter& parameter)
 {
-  try {
-    AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterID);
-    if (!parameter) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!std::isfinite(normalizedValue)) return AAX_ERROR_INVALID_ARGUMENT;
-    normalizedValue = normalizedValue < 0.0 ? 0.0 : (normalizedValue > 1.0 ? 1.0 : normalizedValue);
-    parameter->UpdateNormalizedValue(normalizedValue);
-    if (std::string_view(parameterID) == AAX_kMasterBypassID) {
-      const bool on = parameter->GetNormalizedValue() >= 0.5;
-      mMasterBypass.store(on, std::memory_order_relaxed);
-      SetBypassed(on);
-    } else {
-      const int paramIdx = ParamIndexFromID(parameterID);
-      if (paramIdx >= 0 && paramIdx < NParams()) SetParameterValueFromHost(paramIdx, normalizedValue);
-    }
-    CountChange();
-    return AAX_SUCCESS;
-  } catch (...) {
-    return AAX_ERROR_UNKNOWN_EXCEPTION;
+  if (std::string_view(parameterID) == AAX_kMasterBypassID) {
+    const bool on = parameter.GetNormalizedValue() >= 0.5;
+    mMasterBypass.store(on, std::memory_order_relaxed);
+    SetBypassed(on);
+    return;
   }
+  // the framework's parameter takes the host parameter's real value: a real parameter's host taper is the
+  // framework parameter's own conversion and an integer one rounds alike, so both hold the same value
+  const int paramIdx = ParamIndexFromID(parameterID);
+  if (paramIdx >= 0 && paramIdx < NParams()) SetParameterRealValueFromHost(paramIdx, parameter.GetValueAsDouble());
 }
 
 AAX_Result IPlugAAX::TimerWakeup()
 {
-  try {
+  return AAX::Guarded([] {
     RunLoop::Current().Pump();
-    return AAX_SUCCESS;
-  } catch (...) {
-    return AAX_ERROR_UNKNOWN_EXCEPTION;
-  }
+    return AAX_Result{AAX_SUCCESS};
+  });
 }
 
 void IPlugAAX::RenderAudio(const float* const* inputs, float* const* outputs, int nChannels, int nFrames,

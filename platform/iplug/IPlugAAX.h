@@ -20,14 +20,14 @@ public:
   IPlugAAX(const InstanceInfo& info, const PluginConfig& config);
   ~IPlugAAX() override;
 
-  // host thread; the host parameter update. An unknown identifier: AAX_ERROR_INVALID_PARAMETER_ID and nothing
-  // else. The host parameter takes the value; the master bypass sets the processor's bypass, any other goes to
-  // the framework's parameter of its index (SetParameterValueFromHost); then one change is counted.
-  AAX_Result UpdateParameterNormalizedValue(AAX_CParamID parameterID, double normalizedValue, int32_t source) override;
   // host thread (the constructing one); serves the framework's timers
   AAX_Result TimerWakeup() override;
 
 protected:
+  // host thread, inside the host parameter update: the master bypass sets the processor's bypass; any other
+  // host parameter's value goes to the framework's parameter of its index (SetParameterRealValueFromHost).
+  void HostParameterUpdated(AAX_CParamID parameterID, AAX_IParameter& parameter) override;
+
   // host thread, effect initialisation: the host's parameter list (master bypass first), the sample rate and
   // the reset, then the channel counts of the host's stem formats
   AAX_Result EffectInit() override;

@@ -10,13 +10,19 @@ IPlugAPIBase::IPlugAPIBase(const PluginConfig& config)
 
 IPlugAPIBase::~IPlugAPIBase() { mTimer.reset(); }
 
-void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValue)
+void IPlugAPIBase::SetParameterRealValueFromHost(int paramIdx, double value)
 {
   IParam* param = GetParam(paramIdx);
   if (!param) return;
-  param->SetNormalized(normalizedValue);
+  param->Set(value);
   mParamChangesToEditor.Push(paramIdx, param->Value());
   OnParamChange(paramIdx, kHost, -1);
+}
+
+void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValue)
+{
+  if (const IParam* param = GetParam(paramIdx))
+    SetParameterRealValueFromHost(paramIdx, param->FromNormalized(normalizedValue));
 }
 
 void IPlugAPIBase::OnTimerTick()

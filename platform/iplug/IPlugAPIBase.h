@@ -24,9 +24,11 @@ public:
   virtual void RefreshMeter() {}
 
   // host thread; a host parameter update for paramIdx (0 .. NParams() - 1; others are ignored): the parameter takes
-  // the value converted from normalizedValue and constrained, the value is queued for the editor's controls, then
+  // value (in its own unit) constrained, the stored value is queued for the editor's controls, then
   // OnParamChange(paramIdx, kHost).
-  virtual void SetParameterValueFromHost(int paramIdx, double normalizedValue);
+  virtual void SetParameterRealValueFromHost(int paramIdx, double value);
+  // host thread; the same from a normalised value, converted through the parameter's shape first
+  void SetParameterValueFromHost(int paramIdx, double normalizedValue);
 
   // timer thread; one tick of the framework's timer: the queued values to the controls, then the idle hook.
   // The timer calls it; tests may too.
