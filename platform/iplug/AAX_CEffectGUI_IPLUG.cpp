@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "platform/aax/AAX_Boundary.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 #include "platform/iplug/IPluginBase.h"
@@ -91,8 +92,11 @@ AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(int32_t* width, int32_t* height)
 
 AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup()
 {
-  iplug::RunLoop::Current().Pump();
-  return AAX_SUCCESS;
+  // the editor's redraw runs in here; whatever it throws stays on this side
+  return AAX::Guarded([] {
+    iplug::RunLoop::Current().Pump();
+    return AAX_Result{AAX_SUCCESS};
+  });
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::ParameterUpdated(AAX_CParamID /*parameterID*/)

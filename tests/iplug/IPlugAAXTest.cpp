@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "host/HostAutomationDelegate.h"
 #include "host/HostController.h"
+#include "platform/iplug/AAX_CEffectGUI_IPLUG.h"
 
 namespace {
 
@@ -79,6 +83,25 @@ TEST_F(HostRoad, ASwitchOneUlpBelowAHalfStaysOff)
   ASSERT_EQ(plugin.UpdateParameterNormalizedValue("2", kJustBelowHalf, AAX_eUpdateSource_Automation), AAX_SUCCESS);
   EXPECT_EQ(HostNormalized("2"), 0.0);
   EXPECT_EQ(plugin.GetParam(1)->Value(), 0.0);
+}
+
+// A timer that throws while the host's wake-up pumps the loop: both wake-ups answer with a code instead.
+TEST(HostWakeups, AThrowingTimerStaysOnThePlugInSide)
+{
+  AAX_Result effectResult = AAX_SUCCESS, editorResult = AAX_SUCCESS;
+  // a thread of its own: its run loop keeps the steady clock, so the timer falls due by itself
+  std::thread host([&] {
+    GainAndSwitch plugin;
+    AAX_CEffectGUI_IPLUG editor;
+    const auto timer = iplug::Timer::Create([](iplug::Timer&) { throw std::runtime_error("a timer failed"); }, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    effectResult = plugin.TimerWakeup();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    editorResult = editor.TimerWakeup();
+  });
+  host.join();
+  EXPECT_EQ(effectResult, AAX_ERROR_UNKNOWN_EXCEPTION);
+  EXPECT_EQ(editorResult, AAX_ERROR_UNKNOWN_EXCEPTION);
 }
 
 }  // namespace
