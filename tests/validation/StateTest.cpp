@@ -95,8 +95,11 @@ TEST_P(StateRecord, SetChunkFromASecondThreadWhileAudioRuns)
   auto b = mSession->NewInstance(2, kRate, UnderTest().everyBoostAtMaximum);
   const Bytes chunks[] = {SaveChunk(*a, kStateChunkID), SaveChunk(*b, kStateChunkID)};
   std::atomic<bool> finished{false};
+  // The render starts only after the first load, so that on a busy machine at least one load meets it running.
+  std::atomic<bool> loading{false};
   RenderReport report;
   std::thread audio([&] {
+    while (!loading.load(std::memory_order_acquire)) std::this_thread::yield();
     RenderOptions options;
     options.blockSizes = {64};
     report = Render(*instance, Noise(2, kSanitized ? 12000 : 48000, Seed() + 18), options);
@@ -105,6 +108,7 @@ TEST_P(StateRecord, SetChunkFromASecondThreadWhileAudioRuns)
   int loads = 0;
   while (!finished.load(std::memory_order_acquire)) {
     EXPECT_EQ(LoadChunk(*instance, kStateChunkID, chunks[loads++ % 2]), AAX_SUCCESS);
+    loading.store(true, std::memory_order_release);
   }
   audio.join();
   EXPECT_GT(loads, 0);
