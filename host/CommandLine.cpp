@@ -1,125 +1,161 @@
 #include "host/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "host/CommandTable.h"
 #include "host/HostError.h"
 
 namespace drixhost {
 
 namespace {
 
-struct SubCommand {
-  const char* name;
-  Command command;
-  int operands;  // exactly this many
-};
-
-constexpr SubCommand kSubCommands[] = {
-    {"describe", Command::Describe, 0}, {"params", Command::Params, 0}, {"render", Command::Render, 2},
-    {"editor", Command::Editor, 0},     {"state", Command::State, 1},
-};
-
-enum class Option { Plugin, Set, Block, NoCompensate, Snapshot, Scale, DisplayScale, Play, LoadState, SaveState };
-
-struct OptionSpec {
-  const char* name;
-  Option option;
-  bool takesValue;
-  bool (*serves)(Command);
-};
-
-bool AnyCommand(Command) { return true; }
-bool RenderOnly(Command command) { return command == Command::Render; }
-bool RenderOrEditor(Command command) { return command == Command::Render || command == Command::Editor; }
-bool EditorOnly(Command command) { return command == Command::Editor; }
-
-constexpr OptionSpec kOptions[] = {
-    {"--plugin", Option::Plugin, true, AnyCommand},
-    {"--set", Option::Set, true, RenderOrEditor},
-    {"--block", Option::Block, true, RenderOnly},
-    {"--no-compensate", Option::NoCompensate, false, RenderOnly},
-    {"--snapshot", Option::Snapshot, true, EditorOnly},
-    {"--scale", Option::Scale, true, EditorOnly},
-    {"--display-scale", Option::DisplayScale, true, EditorOnly},
-    {"--play", Option::Play, true, EditorOnly},
-    {"--load-state", Option::LoadState, true, RenderOrEditor},
-    {"--save-state", Option::SaveState, true, RenderOnly},
-};
-
-const OptionSpec* FindOption(const std::string& name)
+std::string Trimmed(const std::string& text)
 {
-  for (const auto& spec : kOptions) {
-    if (name == spec.name) return &spec;
-  }
-  return nullptr;
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 ParameterSetting ParseSetting(const std::string& text)
 {
   const size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0) throw HostError("--set expects NAME=VALUE, not \"" + text + "\"");
   ParameterSetting setting;
-  setting.name = text.substr(0, equals);
+  if (equals != std::string::npos) setting.name = Trimmed(text.substr(0, equals));
+  if (setting.name.empty()) throw HostError("--set expects NAME=VALUE, not \"" + text + "\"");
   setting.valueText = text.substr(equals + 1);
-  if (!ParseNumber(setting.valueText, &setting.value)) {
-    throw HostError("the value \"" + setting.valueText + "\" for " + setting.name + " is not a number");
+  const std::string word = Trimmed(setting.valueText);
+  if (EqualIgnoringAsciiCase(word, "on") || EqualIgnoringAsciiCase(word, "off")) {
+    setting.value = EqualIgnoringAsciiCase(word, "on") ? 1.0 : 0.0;
+    setting.switchWord = true;
+  } else if (!ParseNumber(setting.valueText, &setting.value)) {
+    throw HostError("--set " + text + ": the value \"" + setting.valueText + "\" is not a number (nor on or off)");
   }
   return setting;
 }
 
 int32_t ParseBlockSize(const std::string& text)
 {
-  int64_t value = 0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last) {
-    throw HostError("the block size \"" + text + "\" is not a whole number");
+  double value = 0.0;
+  if (!ParseNumber(text, &value) || value != std::floor(value)) {
+    throw HostError("--block takes a whole number of frames, not \"" + text + "\"");
   }
-  if (value < 1) throw HostError("the block size must be at least 1, not " + text);
-  if (value > INT32_MAX) throw HostError("the block size " + text + " is too large");
+  if (value < 1) throw HostError("--block must be at least 1 frame, not " + text);
+  if (value > kMaxBlockSize) {
+    throw HostError("--block must be at most " + std::to_string(kMaxBlockSize) + " frames, not " + text);
+  }
   return static_cast<int32_t>(value);
+}
+
+int32_t ParseBits(const std::string& text)
+{
+  for (const int32_t bits : {16, 24, 32}) {
+    if (text == std::to_string(bits)) return bits;
+  }
+  throw HostError("--bits takes 16, 24 or 32, not \"" + text + "\"");
 }
 
 // A scale: a finite number from 0.25 to 4.
 double ParseScale(const std::string& name, const std::string& text)
 {
   double value = 0.0;
-  if (!ParseNumber(text, &value)) throw HostError("the value \"" + text + "\" for " + name + " is not a number");
+  if (!ParseNumber(text, &value)) throw HostError(name + " takes a number, not \"" + text + "\"");
   if (value < 0.25 || value > 4.0) throw HostError(name + " must lie between 0.25 and 4, not " + text);
   return value;
 }
 
+const std::string& NonEmpty(const std::string& option, const char* what, const std::string& value)
+{
+  if (value.empty()) throw UsageError(option + " needs " + what);
+  return value;
+}
+
+struct GivenOption {
+  const OptionSpec* spec;
+  std::string value;
+};
+
+// After --help: the command it asks about, given before it or right after it.
+Command HelpTopic(const SubCommandSpec* before, const std::vector<std::string>& arguments, size_t next)
+{
+  if (before) return before->command;
+  if (next < arguments.size()) {
+    if (const SubCommandSpec* after = FindSubCommand(arguments[next])) return after->command;
+  }
+  return Command::Help;
+}
+
+void ApplyOption(const GivenOption& given, Arguments& parsed)
+{
+  const std::string name = given.spec->name;
+  switch (given.spec->option) {
+    case Option::Help:
+    case Option::Version: break;  // handled while reading the arguments
+    case Option::Plugin: parsed.pluginPath = NonEmpty(name, "a module path", given.value); break;
+    case Option::Set: parsed.settings.push_back(ParseSetting(given.value)); break;
+    case Option::Block: parsed.blockSize = ParseBlockSize(given.value); break;
+    case Option::NoCompensate: parsed.compensate = false; break;
+    case Option::Bits: parsed.bits = ParseBits(given.value); break;
+    case Option::Float: parsed.floatSamples = true; break;
+    case Option::Quiet: parsed.quiet = true; break;
+    case Option::LoadState: parsed.loadState = NonEmpty(name, "a file name", given.value); break;
+    case Option::SaveState: parsed.saveState = NonEmpty(name, "a file name", given.value); break;
+    case Option::Snapshot: parsed.snapshot = NonEmpty(name, "a file name", given.value); break;
+    case Option::Scale: parsed.scale = ParseScale(name, given.value); break;
+    case Option::DisplayScale: parsed.displayScale = ParseScale(name, given.value); break;
+    case Option::Play: parsed.play = NonEmpty(name, "a file name", given.value); break;
+  }
+}
+
+void CheckCombinations(const Arguments& parsed, const std::vector<GivenOption>& options)
+{
+  const auto given = [&options](Option option) {
+    for (const auto& o : options) {
+      if (o.spec->option == option) return true;
+    }
+    return false;
+  };
+  if (given(Option::Bits) && parsed.floatSamples) {
+    throw HostError("--bits and --float exclude each other: --float writes 32-bit float samples");
+  }
+  if (parsed.command != Command::Editor) return;
+  if (!parsed.snapshot.empty() && !parsed.play.empty()) {
+    throw HostError("--play needs the editor's window, not --snapshot");
+  }
+  if (parsed.snapshot.empty() && (given(Option::Scale) || given(Option::DisplayScale))) {
+    throw HostError("--scale and --display-scale serve --snapshot only");
+  }
+}
+
 }  // namespace
 
-std::string UsageLine()
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-  return "usage: drix-host [--plugin MODULE] describe | params | render IN.wav OUT.wav [--set NAME=VALUE]... "
-         "[--block N] [--no-compensate] [--load-state FILE] [--save-state FILE] | state FILE | "
-         "editor [--snapshot OUT.png [--scale S] [--display-scale D]] [--play IN.wav] "
-         "[--set NAME=VALUE]... [--load-state FILE]";
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
 }
 
 Arguments ParseCommandLine(const std::vector<std::string>& arguments)
 {
   Arguments parsed;
-  bool haveCommand = false;
+  const SubCommandSpec* sub = nullptr;
+  bool version = false;
+  bool optionsEnded = false;
   std::vector<std::string> operands;
-  struct Given {
-    const OptionSpec* spec;
-    std::string value;
-  };
-  std::vector<Given> options;
+  std::vector<GivenOption> options;
 
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "-h" || argument == "--help") {
-      parsed.command = Command::Help;
-      return parsed;
+    const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';  // "-" is standard input/output
+    if (isOption && argument == "--") {
+      optionsEnded = true;
+      continue;
     }
-    if (argument.size() > 1 && argument[0] == '-' && argument != "-") {
+    if (isOption) {
       std::string name = argument;
       std::string value;
       bool inlineValue = false;
@@ -131,73 +167,65 @@ Arguments ParseCommandLine(const std::vector<std::string>& arguments)
       }
       const OptionSpec* spec = FindOption(name);
       if (!spec) throw UsageError("unknown option " + name);
-      if (spec->takesValue && !inlineValue) {
-        if (i + 1 >= arguments.size()) throw UsageError(name + " needs a value");
+      if (spec->TakesValue() && !inlineValue) {
+        if (i + 1 >= arguments.size()) throw UsageError(name + " needs a value (" + spec->valueName + ")");
         value = arguments[++i];
-      } else if (!spec->takesValue && inlineValue) {
+      } else if (!spec->TakesValue() && inlineValue) {
         throw UsageError(name + " takes no value");
       }
+      if (spec->option == Option::Help) {
+        parsed.command = Command::Help;
+        parsed.helpTopic = HelpTopic(sub, arguments, i + 1);
+        return parsed;
+      }
+      if (spec->option == Option::Version) version = true;
       options.push_back({spec, value});
       continue;
     }
-    if (!haveCommand) {
-      bool known = false;
-      for (const auto& sub : kSubCommands) {
-        if (argument == sub.name) {
-          parsed.command = sub.command;
-          known = true;
-        }
-      }
-      if (!known) throw UsageError("unknown sub-command " + argument);
-      haveCommand = true;
+    if (!sub) {
+      sub = FindSubCommand(argument);
+      if (!sub) throw UsageError("unknown command " + argument);
       continue;
     }
     operands.push_back(argument);
   }
 
-  if (!haveCommand) throw UsageError("no sub-command given");
-  for (const auto& sub : kSubCommands) {
-    if (sub.command != parsed.command) continue;
-    if (static_cast<int>(operands.size()) != sub.operands) {
-      throw UsageError(std::string(sub.name) + " takes " + std::to_string(sub.operands) + " operands, not " +
-                       std::to_string(operands.size()));
+  if (version) {
+    if (sub) throw UsageError(std::string("--version takes no command, not ") + sub->name);
+    parsed.command = Command::Version;
+  } else {
+    if (!sub) throw UsageError("no command given");
+    parsed.command = sub->command;
+    const int count = static_cast<int>(operands.size());
+    if (count < sub->minOperands || count > sub->maxOperands) {
+      const std::string wanted =
+          sub->maxOperands == 0 ? std::string("no operand") : std::string(sub->operands) + " as operands";
+      throw UsageError(std::string(sub->name) + " takes " + wanted + ", not " + std::to_string(count) + " operand" +
+                       (count == 1 ? "" : "s"));
     }
   }
-  if (parsed.command == Command::Render) {
-    parsed.input = operands[0];
-    parsed.output = operands[1];
+  switch (parsed.command) {
+    case Command::Render:
+      parsed.input = operands[0];
+      parsed.output = operands[1];
+      break;
+    case Command::State: parsed.stateFile = operands[0]; break;
+    case Command::Help:
+      if (!operands.empty()) {
+        const SubCommandSpec* topic = FindSubCommand(operands[0]);
+        if (!topic) throw UsageError("unknown command " + operands[0]);
+        parsed.helpTopic = topic->command;
+      }
+      break;
+    default: break;
   }
-  if (parsed.command == Command::State) parsed.stateFile = operands[0];
   for (const auto& given : options) {
-    if (!given.spec->serves(parsed.command)) throw UsageError(std::string(given.spec->name) + " does not apply here");
-    switch (given.spec->option) {
-      case Option::Plugin:
-        if (given.value.empty()) throw UsageError("--plugin needs a module path");
-        parsed.pluginPath = given.value;
-        break;
-      case Option::Set: parsed.settings.push_back(ParseSetting(given.value)); break;
-      case Option::Block: parsed.blockSize = ParseBlockSize(given.value); break;
-      case Option::NoCompensate: parsed.compensate = false; break;
-      case Option::LoadState:
-        if (given.value.empty()) throw UsageError("--load-state needs a file name");
-        parsed.loadState = given.value;
-        break;
-      case Option::SaveState:
-        if (given.value.empty()) throw UsageError("--save-state needs a file name");
-        parsed.saveState = given.value;
-        break;
-      case Option::Snapshot:
-        if (given.value.empty()) throw UsageError("--snapshot needs a file name");
-        parsed.snapshot = given.value;
-        break;
-      case Option::Scale: parsed.scale = ParseScale("--scale", given.value); break;
-      case Option::DisplayScale: parsed.displayScale = ParseScale("--display-scale", given.value); break;
-      case Option::Play:
-        if (given.value.empty()) throw UsageError("--play needs a file name");
-        parsed.play = given.value;
-        break;
+    if (!given.spec->Serves(parsed.command)) {
+      throw UsageError(std::string(given.spec->name) + " does not apply to " + CommandName(parsed.command));
     }
+    ApplyOption(given, parsed);
   }
+  CheckCombinations(parsed, options);
   return parsed;
 }
 

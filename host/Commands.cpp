@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/CommandHelp.h"
 #include "host/CommandLine.h"
 #include "host/EditorCommand.h"
 #include "host/HostError.h"
 #include "host/OfflineRender.h"
+#include "host/ParameterSettings.h"
 #include "host/PluginModule.h"
 #include "host/ProgressBar.h"
 #include "host/StateCommand.h"
@@ -94,6 +96,20 @@ int RunDescribe(const Arguments& arguments, std::ostream& out, std::ostream& err
   return 0;
 }
 
+// The package version as describe shows it, with the major.minor.patch it stands for beside it.
+int RunVersion(const Arguments& arguments, std::ostream& out)
+{
+  PluginModule module(ModulePath(arguments));
+  const RegistrationRecord record = module.Register();
+  RegisteredEffect(record);
+  if (!record.packageVersion) throw HostError("the module registers no package version");
+  const uint32_t version = *record.packageVersion;
+  const std::string name = record.packageNames.empty() ? record.effects.front().id : record.packageNames.front();
+  out << name << " version " << Hex32(version) << " (" << (version >> 16) << "." << ((version >> 8) & 0xFF) << "."
+      << (version & 0xFF) << ")\n";
+  return 0;
+}
+
 int RunParams(const Arguments& arguments, std::ostream& out)
 {
   PluginModule module(ModulePath(arguments));
@@ -145,37 +161,18 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   // A saved state first, so that --set values apply on top of it.
   if (!arguments.loadState.empty()) LoadState(instance, ReadStateFile(arguments.loadState));
 
-  // Every name is checked before any value is applied.
-  const std::vector<ParameterInfo> parameters = instance.Parameters();
-  std::vector<const ParameterInfo*> targets;
-  for (const auto& setting : arguments.settings) {
-    const ParameterInfo* target = nullptr;
-    for (const auto& parameter : parameters) {
-      if (parameter.name == setting.name) {
-        target = &parameter;
-        break;
-      }
-    }
-    if (!target) {
-      std::string known;
-      for (const auto& parameter : parameters) known += (known.empty() ? "" : ", ") + parameter.name;
-      throw HostError("unknown parameter \"" + setting.name + "\" (the parameters are: " + known + ")");
-    }
-    targets.push_back(target);
-  }
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const std::string& id = targets[i]->id;
-    instance.Apply(id, instance.NormalizedFromValue(id, arguments.settings[i].value));
-  }
+  ApplyParameterSettings(instance, arguments.settings, err);
   instance.Pump();
-  for (const auto& parameter : parameters) {
-    err << "drix-host: " << parameter.name << " = " << instance.ValueText(parameter.id) << "\n";
+  if (!arguments.quiet) {
+    for (const auto& parameter : instance.Parameters()) {
+      err << "drix-host: " << parameter.name << " = " << instance.ValueText(parameter.id) << "\n";
+    }
   }
 
   RenderOptions options;
   options.blockSize = arguments.blockSize;
   options.compensate = arguments.compensate;
-  ProgressBar progress(err, errIsTerminal);
+  ProgressBar progress(err, errIsTerminal && !arguments.quiet);
   options.progress = [&progress](double fraction) { progress.Update(fraction); };
   RenderResult result = RenderOffline(instance, input.channels, options);
   progress.Finish();
@@ -270,7 +267,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   try {
     const Arguments parsed = ParseCommandLine(arguments);
     switch (parsed.command) {
-      case Command::Help: out << UsageLine() << "\n"; return 0;
+      case Command::Help: WriteHelp(parsed.helpTopic, out); return 0;
+      case Command::Version: return RunVersion(parsed, out);
       case Command::Describe: return RunDescribe(parsed, out, err);
       case Command::Params: return RunParams(parsed, out);
       case Command::Render: return RunRender(parsed, err, errIsTerminal);
@@ -279,7 +277,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     }
     return 2;
   } catch (const UsageError& error) {
-    err << "drix-host: " << error.what() << "\n" << UsageLine() << "\n";
+    err << "drix-host: error: " << error.what() << "\n" << UsageLine() << "\n";
     return 2;
   } catch (const std::exception& error) {
     err << "drix-host: error: " << error.what() << "\n";

@@ -20,6 +20,7 @@
 #include "host/Commands.h"
 #include "host/HostError.h"
 #include "host/HostUnknown.h"
+#include "host/ParameterSettings.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/StateCommand.h"
@@ -87,7 +88,8 @@ public:
 // The module's one effect and its editor object, initialised with the instance and the container.
 class EditorSession {
 public:
-  EditorSession(const Arguments& arguments, int32_t channels, float sampleRate)
+  // warnings: where the --set values' warnings go
+  EditorSession(const Arguments& arguments, int32_t channels, float sampleRate, std::ostream& warnings)
     : mModule(arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath),
       mRecord(mModule.Register())
   {
@@ -103,7 +105,7 @@ public:
     for (const auto& parameter : mInstance->Parameters()) mNames[parameter.id] = parameter.name;
     // a state record first (its editor fields become the editor's size and scale at opening), then --set
     if (!arguments.loadState.empty()) LoadState(*mInstance, ReadStateFile(arguments.loadState));
-    ApplySettings(arguments.settings);
+    ApplyParameterSettings(*mInstance, arguments.settings, warnings);
 
     const AAX_CreateObjectProc create = effect.Proc(AAX_eProcID_CreateEffectGUI);
     if (!create) throw HostError("effect " + effect.id + " has no editor");
@@ -159,17 +161,6 @@ public:
   EditorViewContainer container;
 
 private:
-  void ApplySettings(const std::vector<ParameterSetting>& settings)
-  {
-    std::vector<std::pair<std::string, double>> resolved;
-    for (const auto& setting : settings) {
-      const auto parameter = mInstance->FindParameterByName(setting.name);
-      if (!parameter) throw HostError("unknown parameter \"" + setting.name + "\"");
-      resolved.emplace_back(parameter->id, setting.value);
-    }
-    for (const auto& [id, value] : resolved) mInstance->Apply(id, mInstance->NormalizedFromValue(id, value));
-  }
-
   PluginModule mModule;
   RegistrationRecord mRecord;
   std::unique_ptr<PluginInstance> mInstance;
@@ -184,8 +175,9 @@ void Check(AAX_Result result, const char* what)
 
 // The editor's draw scale goes in through the state record: its scale field, loaded into the open editor. The
 // record must begin with the open editor's width and height (viewWidth x viewHeight pixels at displayScale),
-// else it holds no editor fields and nothing is loaded.
-void SetEditorScale(PluginInstance& instance, float scale, int32_t viewWidth, int32_t viewHeight, float displayScale)
+// else it holds no editor fields and nothing is loaded. Returns the scale the editor took, which it keeps within its
+// own limits.
+float SetEditorScale(PluginInstance& instance, float scale, int32_t viewWidth, int32_t viewHeight, float displayScale)
 {
   AAX_IEffectParameters& effect = instance.Effect();
   AAX_CTypeID id = 0;
@@ -211,6 +203,10 @@ void SetEditorScale(PluginInstance& instance, float scale, int32_t viewWidth, in
     throw HostError("the instance's state record holds no editor fields, so its editor cannot be scaled");
   std::memcpy(data.data() + 8, &scale, sizeof scale);  // width, height, then the scale
   Check(effect.SetChunk(id, &chunk, size), "loading the state record");
+  Check(effect.GetChunk(id, &chunk, size), "reading the state record");
+  float taken = 0.f;
+  std::memcpy(&taken, data.data() + 8, sizeof taken);
+  return taken;
 }
 
 void WriteSnapshot(AAX_IEffectGUI& gui, const std::string& path)
@@ -236,14 +232,18 @@ int RunSnapshot(const Arguments& arguments, std::ostream& err)
 {
   const std::string folder = FolderOf(arguments.snapshot);
   if (!IsFolder(folder)) throw HostError("the output folder " + folder + " does not exist");
-  EditorSession session(arguments, 2, kEditorSampleRate);
+  EditorSession session(arguments, 2, kEditorSampleRate, err);
   session.container.displayScale = static_cast<float>(arguments.displayScale);
   Check(session.GUI().CreateView(nullptr), "opening the editor");
   if (arguments.scale != 1.0) {
     int32_t width = 0, height = 0;
     Check(session.GUI().GetViewSize(&width, &height), "measuring the editor");
-    SetEditorScale(session.Instance(), static_cast<float>(arguments.scale), width, height,
-                   session.container.displayScale);
+    const float requested = static_cast<float>(arguments.scale);
+    const float taken = SetEditorScale(session.Instance(), requested, width, height, session.container.displayScale);
+    if (taken != requested) {
+      err << "drix-host: warning: --scale " << FormatNumber(arguments.scale) << " is beyond the editor's limits; using "
+          << FormatNumber(taken) << "\n";
+    }
   }
   // one pass of the timers, once the framework's 20 ms timer is due
   std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -316,7 +316,7 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
 
   const int32_t channels = file.NumChannels() > 0 ? file.NumChannels() : 2;
   const float sampleRate = file.sampleRate > 0 ? static_cast<float>(file.sampleRate) : kEditorSampleRate;
-  EditorSession session(arguments, channels, sampleRate);
+  EditorSession session(arguments, channels, sampleRate, err);
 
   const int screen = DefaultScreen(display);
   const Window top = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 171, 596, 0,
@@ -371,12 +371,7 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
 
 int RunEditor(const Arguments& arguments, std::ostream& out, std::ostream& err)
 {
-  if (!arguments.snapshot.empty()) {
-    if (!arguments.play.empty()) throw HostError("--play needs the editor's window, not --snapshot");
-    return RunSnapshot(arguments, err);
-  }
-  if (arguments.scale != 1.0 || arguments.displayScale != 1.0)
-    throw HostError("--scale and --display-scale serve --snapshot only");
+  if (!arguments.snapshot.empty()) return RunSnapshot(arguments, err);
   return RunWindow(arguments, out, err);
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/CommandHelp.h"
 #include "host/CommandLine.h"
+#include "host/CommandTable.h"
 #include "host/HostError.h"
 
 namespace {
@@ -11,6 +15,7 @@ namespace {
 using drixhost::Arguments;
 using drixhost::Command;
 using drixhost::HostError;
+using drixhost::ParameterSetting;
 using drixhost::ParseCommandLine;
 using drixhost::UsageError;
 using Args = std::vector<std::string>;
@@ -103,6 +108,34 @@ const RefusedCase kRefused[] = {
     {{"render", "a", "b", "--block", "abc"}, false},
     {{"render", "a", "b", "--block", "1.5"}, false},
     {{"render", "a", "b", "--block", "99999999999"}, false},
+    {{"render", "a", "b", "--block", "65537"}, false},
+    {{"render", "a", "b", "--bits", "20"}, false},
+    {{"render", "a", "b", "--bits", "16.0"}, false},
+    {{"render", "a", "b", "--bits", ""}, false},
+    {{"render", "a", "b", "--bits", "24", "--float"}, false},
+    {{"render", "a", "b", "--float", "--bits=32"}, false},
+    {{"render", "a", "b", "--bits"}, true},
+    {{"render", "a", "b", "--float=1"}, true},
+    {{"editor", "--bits", "16"}, true},
+    {{"describe", "--quiet"}, true},
+    {{"editor", "--quiet"}, true},
+    {{"render", "a", "b", "--scale", "2"}, true},
+    {{"render", "a", "b", "--save-state="}, true},
+    {{"editor", "--scale", "2"}, false},
+    {{"editor", "--display-scale", "2"}, false},
+    {{"editor", "--scale", "5", "--snapshot", "x.png"}, false},
+    {{"editor", "--snapshot", "x.png", "--play", "in.wav"}, false},
+    {{"editor", "--snapshot", "x.png", "--scale", "big"}, false},
+    {{"--version", "describe"}, true},
+    {{"params", "--version"}, true},
+    {{"--version", "extra"}, true},
+    {{"--version", "--set", "Gain=1"}, true},
+    {{"help", "bogus"}, true},
+    {{"help", "render", "editor"}, true},
+    {{"render", "a", "b", "--set", "Gain=onn"}, false},
+    {{"render", "a", "b", "--set", "Gain=o n"}, false},
+    {{"render", "a", "b", "--set", " =1"}, false},
+    {{"render", "--frobnicate=1", "--help"}, true},
 };
 
 TEST(CommandLine, RefusesWhatItCannotUse)
@@ -121,10 +154,202 @@ TEST(CommandLine, RefusesWhatItCannotUse)
   }
 }
 
-TEST(CommandLine, BlockSizesFromOneUp)
+// Larger blocks would only grow the instance's buffers (2147483647 frames asked for gigabytes).
+TEST(CommandLine, BlockSizesFromOneTo65536)
 {
   EXPECT_EQ(ParseCommandLine({"render", "a", "b", "--block", "1"}).blockSize, 1);
-  EXPECT_EQ(ParseCommandLine({"render", "a", "b", "--block", "2147483647"}).blockSize, 2147483647);
+  EXPECT_EQ(ParseCommandLine({"render", "a", "b", "--block", "65536"}).blockSize, 65536);
+  for (const char* refused : {"65537", "2147483647", "1e9"}) {
+    EXPECT_THROW(ParseCommandLine({"render", "a", "b", "--block", refused}), HostError) << refused;
+  }
+}
+
+struct SwitchWordCase {
+  const char* text;
+  double value;
+};
+
+constexpr SwitchWordCase kSwitchWords[] = {
+    {"on", 1}, {"off", 0}, {"ON", 1}, {"Off", 0}, {" oN ", 1}, {"OFF\t", 0},
+};
+
+TEST(CommandLine, SwitchesTakeOnAndOffInAnyCase)
+{
+  for (const auto& c : kSwitchWords) {
+    const ParameterSetting setting =
+        ParseCommandLine({"render", "a", "b", "--set", std::string("Oversampling=") + c.text}).settings.at(0);
+    EXPECT_TRUE(setting.switchWord) << c.text;
+    EXPECT_EQ(setting.value, c.value) << c.text;
+    EXPECT_EQ(setting.valueText, c.text);
+  }
+  // a number is no switch word, whatever it is
+  EXPECT_FALSE(ParseCommandLine({"render", "a", "b", "--set", "Oversampling=1"}).settings.at(0).switchWord);
+}
+
+TEST(CommandLine, SettingNamesKeepTheirCaseWithoutTheBlanksAroundThem)
+{
+  const Arguments parsed = ParseCommandLine({"editor", "--set", " mid FREQUENCY =2.5"});
+  EXPECT_EQ(parsed.settings.at(0).name, "mid FREQUENCY");
+  EXPECT_EQ(parsed.settings.at(0).value, 2.5);
+}
+
+TEST(CommandLine, ReadsTheOutputOptions)
+{
+  const struct {
+    Args options;
+    int32_t bits;
+    bool floatSamples;
+    bool quiet;
+  } cases[] = {
+      {{}, 0, false, false},
+      {{"--bits", "16"}, 16, false, false},
+      {{"--bits=24", "--quiet"}, 24, false, true},
+      {{"--bits", "32"}, 32, false, false},
+      {{"--float"}, 0, true, false},
+      {{"--quiet", "--float"}, 0, true, true},
+  };
+  for (const auto& c : cases) {
+    Args arguments{"render", "in.wav", "out.flac"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Arguments parsed = ParseCommandLine(arguments);
+    EXPECT_EQ(parsed.bits, c.bits);
+    EXPECT_EQ(parsed.floatSamples, c.floatSamples);
+    EXPECT_EQ(parsed.quiet, c.quiet);
+  }
+}
+
+TEST(CommandLine, StandardStreamsAndOperandsThatLookLikeOptions)
+{
+  const Arguments streams = ParseCommandLine({"render", "-", "-", "--quiet"});
+  EXPECT_EQ(streams.input, "-");
+  EXPECT_EQ(streams.output, "-");
+  const Arguments ended = ParseCommandLine({"render", "--block", "64", "--", "--in.wav", "-h"});
+  EXPECT_EQ(ended.input, "--in.wav");
+  EXPECT_EQ(ended.output, "-h");
+  EXPECT_EQ(ended.blockSize, 64);
+}
+
+TEST(CommandLine, HelpNamesTheCommandItIsAskedAbout)
+{
+  const struct {
+    Args arguments;
+    Command topic;
+  } cases[] = {
+      {{"--help"}, Command::Help},
+      {{"-h"}, Command::Help},
+      {{"help"}, Command::Help},
+      {{"render", "--help"}, Command::Render},
+      {{"render", "in.wav", "-h"}, Command::Render},
+      {{"--help", "editor"}, Command::Editor},
+      {{"--plugin", "x.so", "state", "--help"}, Command::State},
+      {{"help", "params"}, Command::Params},
+      {{"help", "--plugin", "x.so", "describe"}, Command::Describe},
+      {{"--help", "in.wav"}, Command::Help},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const auto& a : c.arguments) text += "[" + a + "]";
+    const Arguments parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.command, Command::Help) << text;
+    EXPECT_EQ(parsed.helpTopic, c.topic) << text;
+  }
+}
+
+TEST(CommandLine, VersionTakesOnlyAModule)
+{
+  EXPECT_EQ(ParseCommandLine({"--version"}).command, Command::Version);
+  const Arguments parsed = ParseCommandLine({"--version", "--plugin", "/m/drix.so"});
+  EXPECT_EQ(parsed.command, Command::Version);
+  EXPECT_EQ(parsed.pluginPath, "/m/drix.so");
+}
+
+std::string HelpFor(Command topic)
+{
+  std::ostringstream out;
+  drixhost::WriteHelp(topic, out);
+  return out.str();
+}
+
+// The options a help page describes: the leading words of its lines that begin with "  -" ("  -h, --help").
+std::vector<std::string> DescribedOptions(const std::string& page)
+{
+  std::vector<std::string> names;
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    std::istringstream words(line);
+    for (std::string word; words >> word && word[0] == '-';) {
+      if (word.back() == ',') word.pop_back();
+      names.push_back(word);
+    }
+  }
+  return names;
+}
+
+TEST(CommandHelp, EachCommandsPageDescribesEveryOptionItTakes)
+{
+  const std::string overview = HelpFor(Command::Help);
+  EXPECT_EQ(overview.rfind(drixhost::UsageLine() + "\n", 0), 0u);
+  EXPECT_EQ(DescribedOptions(overview), (std::vector<std::string>{"-h", "--help", "--version", "--plugin"}));
+  for (const auto& sub : drixhost::SubCommands()) {
+    EXPECT_NE(overview.find(std::string("\n  ") + sub.name), std::string::npos) << sub.name;
+    if (sub.command == Command::Help) continue;  // help's page is the overview
+    const std::string page = HelpFor(sub.command);
+    EXPECT_EQ(page.rfind(std::string("usage: drix-host ") + sub.name, 0), 0u) << page;
+    EXPECT_NE(page.find("\nExamples:\n  drix-host "), std::string::npos) << page;
+    const std::vector<std::string> described = DescribedOptions(page);
+    for (const auto& option : drixhost::Options()) {
+      const bool listed = std::find(described.begin(), described.end(), option.name) != described.end();
+      EXPECT_EQ(listed, option.Serves(sub.command)) << sub.name << " " << option.name;
+    }
+  }
+}
+
+// The words of a shell command line, with double quotes; stops at a pipe or a redirection.
+Args ShellWords(const std::string& line)
+{
+  Args words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '|' || c == '>')) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+      if (c != ' ') words.push_back(std::string(1, c));
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// Every example the help shows is a command line drix-host takes; on a command's page, for that command.
+TEST(CommandHelp, EveryExampleParses)
+{
+  std::vector<Command> topics{Command::Help};
+  for (const auto& sub : drixhost::SubCommands()) topics.push_back(sub.command);
+  for (const Command topic : topics) {
+    const std::string page = HelpFor(topic);
+    const size_t examplesAt = page.find("\nExamples:\n");
+    ASSERT_NE(examplesAt, std::string::npos) << page;
+    std::istringstream lines(page.substr(examplesAt + 11));
+    for (std::string line; std::getline(lines, line);) {
+      const Args words = ShellWords(line);
+      const auto start = std::find(words.begin(), words.end(), "drix-host");
+      ASSERT_NE(start, words.end()) << line;
+      const auto end = std::find_if(start, words.end(), [](const std::string& w) { return w == "|" || w == ">"; });
+      const Arguments parsed = ParseCommandLine(Args(start + 1, end));
+      if (topic != Command::Help) {
+        EXPECT_EQ(parsed.command, topic) << line;
+      }
+    }
+  }
 }
 
 }  // namespace

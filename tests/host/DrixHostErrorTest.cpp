@@ -132,6 +132,77 @@ const ErrorCase kErrors[] = {
        return Render(f, f / "in.wav", {"--block", "0"});
      },
      "at least 1"},
+    {"BlockTooLarge",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--block", "65537"});
+     },
+     "--block must be at most 65536"},
+    {"BlockFarTooLarge",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--block=2147483647"});
+     },
+     "--block must be at most 65536"},
+    {"BlockNotWhole",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--block", "1.5"});
+     },
+     "--block takes a whole number"},
+    {"BitsOtherThanTheThree",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--bits", "20"});
+     },
+     "--bits takes 16, 24 or 32, not \"20\""},
+    {"BitsWithFloat",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--float", "--bits", "24"});
+     },
+     "--bits and --float exclude each other"},
+    {"SetWithoutEquals",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 1, 48000);
+       return Render(f, f / "in.wav", {"--set", "Gain"});
+     },
+     "--set expects NAME=VALUE"},
+    {"SwitchWordForANumber",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 2, 48000);
+       return Render(f, f / "in.wav", {"--set", "gain=on"});
+     },
+     "--set gain=on: Gain is no switch"},
+    {"UnknownParameterListsTheKnownOnes",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 2, 48000);
+       return Render(f, f / "in.wav", {"--set", "Gain=-3", "--set", "Loudness=3"});
+     },
+     "(the parameters are: Master Bypass, Gain, Delay)"},
+    // the clamped value's warning waits until every name is known: the refusal is the only line
+    {"UnknownParameterAfterAClampedOne",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 2, 48000);
+       return Render(f, f / "in.wav", {"--set", "Gain=99", "--set", "Nope=1"});
+     },
+     "unknown parameter \"Nope\""},
+    {"ScaleWithoutSnapshot",
+     [](const auto&) {
+       return std::vector<std::string>{"editor", "--scale", "2"};
+     },
+     "--scale and --display-scale serve --snapshot only"},
+    {"PlayWithSnapshot",
+     [](const auto& f) {
+       WriteWav(f / "in.wav", 2, 48000);
+       return std::vector<std::string>{"editor", "--snapshot", f / "out.wav", "--play", f / "in.wav"};
+     },
+     "--play needs the editor's window"},
+    {"ScaleOutsideWhatIsAccepted",
+     [](const auto& f) {
+       return std::vector<std::string>{"editor", "--snapshot", f / "out.wav", "--scale", "9"};
+     },
+     "--scale must lie between 0.25 and 4"},
     {"MissingOutputFolder",
      [](const auto& f) {
        WriteWav(f / "in.wav", 1, 48000);
@@ -155,6 +226,16 @@ const ErrorCase kErrors[] = {
      [](const auto& f) {
        WriteWav(f / "in.wav", 1, 48000);
        return Render(f, f / "in.wav", {}, kEmptyModule);
+     },
+     "exports no ACF entry point"},
+    {"VersionBadModule",
+     [](const auto& f) {
+       return std::vector<std::string>{"--version", "--plugin", f / "none.so"};
+     },
+     "cannot load module"},
+    {"VersionNoEntryPoints",
+     [](const auto&) {
+       return std::vector<std::string>{"--plugin", kEmptyModule, "--version"};
      },
      "exports no ACF entry point"},
     {"DescribeBadModule",
@@ -202,6 +283,44 @@ TEST(DrixHostUsage, UnknownSubCommandOrOptionPrintsTheUsageLine)
   const auto help = RunProcess({kHost, "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: drix-host", 0), 0u);
+}
+
+// Not understood: the error line names the option or command, the usage line follows, and nothing is written.
+TEST(DrixHostUsage, EachMisunderstandingNamesWhatWasNotUnderstood)
+{
+  const struct {
+    std::vector<std::string> extra;  // after render IN OUT
+    const char* named;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--scale", "2"}, "--scale does not apply to render"},
+      {{"--block"}, "--block needs a value (N)"},
+      {{"--quiet=yes"}, "--quiet takes no value"},
+      {{"--save-state="}, "--save-state needs a file name"},
+      {{"third.wav"}, "render takes IN OUT as operands, not 3 operands"},
+      {{"--version"}, "--version takes no command, not render"},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    WriteWav(folder / "in.wav", 1, 48000);
+    std::vector<std::string> command{kHost, "--plugin", kFixture, "render", folder / "in.wav", folder / "out.wav"};
+    command.insert(command.end(), c.extra.begin(), c.extra.end());
+    const auto result = RunProcess(command);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err.rfind(std::string("drix-host: error: ") + c.named + "\nusage: drix-host ", 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"});
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"describe", "--quiet"}, {"help", "bogus"}, {"params", "--bits", "16"}}) {
+    std::vector<std::string> command{kHost};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto result = RunProcess(command);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find(arguments[1]), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

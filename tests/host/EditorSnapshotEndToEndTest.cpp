@@ -54,6 +54,27 @@ TEST(EditorSnapshotEndToEnd, TheImageIsTheEditorAtItsDrawAndDisplayScale)
   }
 }
 
+TEST(EditorSnapshotEndToEnd, AScaleBeyondTheEditorsLimitsIsDrawnAtTheNearerOneWithAWarning)
+{
+  const struct {
+    const char* scale;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"3", "drix-host: warning: --scale 3 is beyond the editor's limits; using 2\n"},
+      {"0.3", "drix-host: warning: --scale 0.3 is beyond the editor's limits; using 0.5\n"},
+      {"2", ""},
+      {"0.5", ""},
+      {"1.25", ""},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    const drixtest::ProcessResult result =
+        RunProcess({kHost, "editor", "--snapshot", folder / "editor.png", "--scale", c.scale});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.rfind(std::string(c.warning) + "drix-host: editor ", 0), 0u) << result.err;
+  }
+}
+
 // A state record: the editor fields, then the eleven parameter values at their defaults.
 std::string StateRecord(int32_t width, int32_t height, float scale)
 {
