@@ -8,14 +8,6 @@ double MeterBallisticsCoef(double sampleRate)
   return std::exp(-4.60517018599 / (sampleRate * 0.3));
 }
 
-double MeterBallisticsStep(double& state, double target, double coef)
-{
-  double t = std::fabs(target);
-  t = (t > state) ? t * 1.0125 : t * 0.9875;
-  state = (state - t) * coef + t;
-  return state;
-}
-
 double MeterBallistics(double& state, double target, double sampleRate)
 {
   return MeterBallisticsStep(state, target, MeterBallisticsCoef(sampleRate));

@@ -21,25 +21,44 @@ public:
   // Detector step on x; returns the new envelope. Audio thread.
   virtual double process(double x)
   {
-    const double a = std::fabs(x);
-    if (a > env) {
-      holdCounter = 0;
-      // one pole towards the input: env moves by (1 - coef) of the distance
-      env = (env - a) * attackCoef + a;
-    } else if (holdCounter < holdSamples) {
-      holdCounter = holdCounter + 1;
-    } else {
-      env = (env - a) * releaseCoef + a;
-    }
+    detect(std::fabs(x), env, holdCounter, holdSamples, attackCoef, releaseCoef);
     return env;
+  }
+
+  // The detector over n samples: input(i) gives sample i, output(i, env) takes the envelope after it. After
+  // every sample the coefficients and hold length become the ones given (what setAttack, setRelease and setHold
+  // with fixed times make them), so the first sample runs with the current ones. Audio thread; the state stays
+  // in locals through the loop.
+  template <class Input, class Output>
+  void processBlock(int n, Input input, Output output, double attackAfter, double releaseAfter, int32_t holdAfter)
+  {
+    double e = env, attack = attackCoef, release = releaseCoef;
+    int32_t counter = holdCounter, hold = holdSamples;
+    for (int i = 0; i < n; ++i) {
+      detect(std::fabs(input(i)), e, counter, hold, attack, release);
+      output(i, e);
+      attack = attackAfter;
+      release = releaseAfter;
+      hold = holdAfter;
+    }
+    env = e;
+    holdCounter = counter;
+    holdSamples = hold;
+    attackCoef = attack;
+    releaseCoef = release;
   }
 
   // Coefficient from a time and sampleRate. Block processing calls these
   // every sample with the same times, so each keeps the inputs and result
   // of its last pow and only recomputes when the time or the rate changed.
-  void setAttack(double attackMs) { attackCoef = attackCache.coefFor(attackMs, sampleRate); }
-  void setRelease(double releaseMs) { releaseCoef = releaseCache.coefFor(releaseMs, sampleRate); }
-  void setHold(double holdMs) { holdSamples = holdLength(holdMs, sampleRate); }
+  void setAttack(double attackMs) { attackCoef = attackCoefFor(attackMs); }
+  void setRelease(double releaseMs) { releaseCoef = releaseCoefFor(releaseMs); }
+  void setHold(double holdMs) { holdSamples = holdSamplesFor(holdMs); }
+
+  // What the setters would set, without setting it (the caches are filled).
+  double attackCoefFor(double attackMs) { return attackCache.coefFor(attackMs, sampleRate); }
+  double releaseCoefFor(double releaseMs) { return releaseCache.coefFor(releaseMs, sampleRate); }
+  int32_t holdSamplesFor(double holdMs) const { return holdLength(holdMs, sampleRate); }
 
   // pow(0.01, 1 / ((rate * ms) * 0.001)): the per-sample coefficient that
   // covers 99 % of a step in `ms`. Bitwise equal inputs give the same pow,
@@ -73,6 +92,21 @@ public:
   TimeCoefCache releaseCache;
 
 private:
+  // one pole towards the rectified input a: env moves by (1 - coef) of the distance, attack while above the
+  // envelope, release once the hold has run out
+  static void detect(double a, double& env, int32_t& holdCounter, int32_t holdSamples, double attackCoef,
+                     double releaseCoef)
+  {
+    if (a > env) {
+      holdCounter = 0;
+      env = (env - a) * attackCoef + a;
+    } else if (holdCounter < holdSamples) {
+      holdCounter = holdCounter + 1;
+    } else {
+      env = (env - a) * releaseCoef + a;
+    }
+  }
+
   // (holdMs / 1000) * rate truncated toward zero; NaN gives 0 and lengths
   // beyond int32 saturate instead of overflowing the conversion.
   static int32_t holdLength(double holdMs, double rate);

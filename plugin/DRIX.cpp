@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
+#include "dsp/MeterBallistics.h"
 #include "dsp/SoftSaturate.h"
 #include "editor/MakeEditorGraphics.h"
 
@@ -41,9 +41,6 @@ constexpr ParamDeclaration kParamTable[] = {
 };
 static_assert(std::size(kParamTable) == kNumParams - 1, "every parameter slot but the meter's is declared");
 
-constexpr double kNeperPerDb = 0.1151292546497;    // ln 10 / 20 to 13 digits, used as written
-constexpr double kDbPerNeper = 8.685889638065037;  // 20 / ln 10
-
 // Larger input magnitudes (and every non-finite one) enter the chain as 0: the gains after the DC blocker could
 // otherwise overflow the sections' single precision and leave a section's state non-finite for good.
 constexpr double kLargestInput = 1e30;
@@ -60,38 +57,9 @@ void Configure(Biquad& section, int type, double Fc, double Q, double gainDb)
   section.configure(type, Fc, Q, gainDb);
 }
 
-// envFollower's time setter with its coefficient cache, inline: the cached pow when the time and rate are those
-// of the last computation, else the setter itself.
-double TimeCoefficient(compressor& comp, envFollower::TimeCoefCache& cache, double ms, bool attack)
-{
-  if (cache.valid && SameBits(cache.ms, ms) && SameBits(cache.rate, comp.sampleRate)) return cache.coef;
-  if (attack) {
-    comp.setAttack(ms);
-    return comp.attackCoef;
-  }
-  comp.setRelease(ms);
-  return comp.releaseCoef;
-}
-
 // The compressor settings each sample leaves for the next: ratio 4 (1 without compression), threshold -depth, knee
 // 0.3 of the threshold, no limiting.
-constexpr double kKneeFactor = 0.3;
-double RatioFor(double depthDb) { return depthDb == 0.0 ? 1.0 : 4.0; }
-
-// compressor::computeGainDb at envelope e (one sample, or two as the lanes of a pair, each lane with the scalar
-// operations): the quadratic knee -slope (e - kneeLow)^2 / (2 kneeWidth) while the knee is soft and e within it,
-// else the hard curve below the threshold. Both are formed and one is chosen, which leaves each value as its
-// branch gives it.
-template <class T>
-T GainDb(T e, double slope, double threshold, double kneeLow, double kneeWidth, double kneeHigh)
-{
-  const T kneeGain = (kneeLow - e) * (((e - kneeLow) / kneeWidth) * 0.5 * slope);
-  const T hard = (threshold - e) * slope;
-  const T outside = hard < 0.0 ? hard : T{};  // 0 also for NaN
-  if (!(kneeWidth > 0.0)) return outside;
-  const auto inKnee = (kneeLow < e) & (e < kneeHigh);
-  return inKnee ? kneeGain : outside;
-}
+compressor::Settings CompressorSettings(double depthDb) { return {depthDb == 0.0 ? 1.0 : 4.0, -depthDb, 0.3, 0}; }
 
 }  // namespace
 
@@ -179,16 +147,9 @@ void DRIX::OnParamChange(int paramIdx)
 
 void DRIX::ResetDsp()
 {
+  // 10 ms attack, 100 ms release, no hold; ratio 10, threshold 0 dB and a knee factor of 10, which is no knee
   comp.setup(0, 10.0, 100.0, 0.0, GetSampleRate());
-  comp.gainDb = 0.0;
-  comp.kneeFactor = 10.0;
-  comp.ratio = 10.0;
-  comp.threshold = 0.0;
-  comp.kneeWidth = -0.0;  // no knee
-  comp.kneeLow = 0.0;
-  comp.kneeHigh = 0.0;
-  comp.slope = 0.9;  // 1 - 1 / ratio
-  comp.limitFlag = 0;
+  comp.restartGainComputer(10.0, 0.0, 10.0);
   oversampleUpL.clear();
   oversampleDownL.clear();
   oversampleUpR.clear();
@@ -198,42 +159,6 @@ void DRIX::ResetDsp()
 }
 
 void DRIX::RefreshMeter() { SendParameterValueFromDelegate(kMeter, meterValue.load(std::memory_order_relaxed), false); }
-
-double DRIX::SlopeFor(double ratio)
-{
-  if (!SameBits(ratio, mSlopeRatio)) {
-    mSlopeRatio = ratio;
-    mSlope = 1.0 - 1.0 / ratio;
-  }
-  return mSlope;
-}
-
-bool DRIX::SettingsHold(const drix::SubBlock& block) const
-{
-  // what the end of each sample would set is what is in place already, so no setting changes in the sub-block
-  if (comp.limitFlag != 0 || kKneeFactor != comp.kneeFactor) return false;
-  bool hold = true;
-  for (int i = 0; i < block.count; ++i) {
-    const double depth = block.compDepthDb[i];
-    hold &= (RatioFor(depth) == comp.ratio) & (-depth == comp.threshold);
-  }
-  return hold;
-}
-
-void DRIX::GainsWithSettingsHeld(const double* envDb, double* gainDb, int n)
-{
-  const double slope = SlopeFor(comp.ratio);
-  const double threshold = comp.threshold, kneeLow = comp.kneeLow, kneeWidth = comp.kneeWidth;
-  const double kneeHigh = comp.kneeHigh;
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    drix::Double2 e;
-    std::memcpy(&e, envDb + i, sizeof e);
-    const drix::Double2 g = GainDb(e, slope, threshold, kneeLow, kneeWidth, kneeHigh);
-    std::memcpy(gainDb + i, &g, sizeof g);
-  }
-  for (; i < n; ++i) gainDb[i] = GainDb(envDb[i], slope, threshold, kneeLow, kneeWidth, kneeHigh);
-}
 
 void DRIX::DesignSections(double sampleRate)
 {
@@ -385,87 +310,30 @@ void DRIX::Saturate(drix::SubBlock& block)
 void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR)
 {
   // The detector and the gain computer run on every sample; the settings made at the end of a sample act from
-  // the next one. These are envFollower::process, compressor::computeGainDb and the setters, inline.
+  // the next one: 4 ms attack, 400 ms release, no hold, and the gain computer's from the compression depth.
   constexpr int kSize = drix::SubBlock::kSize;
-  double gainDb[kSize];
-
-  // The rate stays the same within a block, so every sample's setAttack(4) and setRelease(400) give these two
-  // values; they are worked out here (filling the setters' caches) without touching the coefficients in use.
-  double attack = comp.attackCoef;
-  double release = comp.releaseCoef;
-  const double attackSet = TimeCoefficient(comp, comp.attackCache, 4.0, true);
-  const double releaseSet = TimeCoefficient(comp, comp.releaseCache, 400.0, false);
-  comp.attackCoef = attack;
-  comp.releaseCoef = release;
-
-  double env = comp.env;
-  int32_t holdCounter = comp.holdCounter;
-  int32_t holdSamples = comp.holdSamples;
-  double envDb[kSize];
-  for (int i = 0; i < block.count; ++i) {
+  double envDb[kSize], gainDb[kSize];
+  const auto side = [&](int i) {
     const double sigL = block.eqIn[i] != 0 ? block.eqL[i] : block.pL[i];
     const double sigR = block.eqIn[i] != 0 ? block.eqR[i] : block.pR[i];
     block.eqL[i] = sigL;
     block.eqR[i] = sigR;
-
-    // detector: one-pole towards |side|, attack while above the envelope, release once the hold has run out
-    const double a = std::fabs((sigL + sigR) * 0.5);
-    if (a > env) {
-      holdCounter = 0;
-      env = (env - a) * attack + a;
-    } else if (holdCounter < holdSamples) {
-      holdCounter = holdCounter + 1;
-    } else {
-      env = (env - a) * release + a;
-    }
-    envDb[i] = std::log(std::fabs(env)) * kDbPerNeper;
-    // the detector's settings for the next sample: 4 ms attack, 400 ms release, no hold ((0 / 1000) x rate
-    // truncates to 0)
-    attack = attackSet;
-    release = releaseSet;
-    holdSamples = 0;
-  }
-
-  // the gain computer, with the settings each sample leaves for the next
-  int32_t limitFlag = comp.limitFlag;
-  double gain = comp.gainDb;
-  const int held = SettingsHold(block) ? block.count : 0;  // samples done two at a time, all or none
-  if (held > 0) {
-    GainsWithSettingsHeld(envDb, gainDb, held);
-    gain = gainDb[held - 1];
-    limitFlag = 0;
-  }
-  for (int i = held; i < block.count; ++i) {
-    const double slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
-    gain = GainDb(envDb[i], slope, comp.threshold, comp.kneeLow, comp.kneeWidth, comp.kneeHigh);
-    gainDb[i] = gain;
-
-    // the settings for the next sample
-    const double depth = block.compDepthDb[i];
-    const double ratio = RatioFor(depth);
-    if (ratio != comp.ratio) comp.setRatio(ratio);
-    if (-depth != comp.threshold) comp.setThreshold(-depth);
-    if (kKneeFactor != comp.kneeFactor) comp.setKnee(kKneeFactor);
-    limitFlag = 0;
-  }
-  comp.env = env;
-  comp.holdCounter = holdCounter;
-  comp.attackCoef = attack;
-  comp.releaseCoef = release;
-  comp.holdSamples = holdSamples;
-  comp.limitFlag = limitFlag;
-  comp.gainDb = gain;
-  comp.slope = limitFlag != 0 ? 1.0 : SlopeFor(comp.ratio);
-  gainReductionDb = gain;
+    return (sigL + sigR) * 0.5;
+  };
+  const auto envelope = [&](int i, double env) { envDb[i] = compressor::envelopeDb(env); };
+  comp.processBlock(block.count, side, envelope, comp.attackCoefFor(4.0), comp.releaseCoefFor(400.0),
+                    comp.holdSamplesFor(0.0));
+  comp.computeGainDbBlock(envDb, gainDb, block.count, [&](int i) { return CompressorSettings(block.compDepthDb[i]); });
+  gainReductionDb = comp.gainDb;
 
   // the compressor's linear gain; one exp serves the output and the meter target, as their arguments are equal
   double linear[kSize];
   for (int i = 0; i < block.count; ++i)
-    linear[i] = block.compIn[i] != 0 ? std::exp(gainDb[i] * kNeperPerDb) : 1.0;  // x 1.0 is exact
+    linear[i] = block.compIn[i] != 0 ? compressor::linearGain(gainDb[i]) : 1.0;  // x 1.0 is exact
 
   if (!SameBits(sampleRate, mMeterCoefRate) || mMeterCoef == 0.0) {
     mMeterCoefRate = sampleRate;
-    mMeterCoef = std::exp(-4.60517018599 / (sampleRate * 0.3));  // 4.60517018599: ln 100, 99 % in 0.3 s
+    mMeterCoef = MeterBallisticsCoef(sampleRate);
   }
   const double meterCoef = mMeterCoef;
   double meter = meterState;
@@ -475,12 +343,8 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
     const drix::Double2 out = ((o - block.dc[i]) * block.outGain[i]) / block.inGain[i];
     outL[i] = out[0];
     outR[i] = out[1];
-
-    // meter ballistics towards the fraction of the level the compressor takes away, aimed 1.25 % beyond the
-    // target in the direction of travel
-    double t = std::fabs(block.compIn[i] != 0 ? 1.0 - g : 0.0);
-    t = (t > meter) ? t * 1.0125 : t * 0.9875;
-    meter = (meter - t) * meterCoef + t;
+    // the meter towards the fraction of the level the compressor takes away
+    MeterBallisticsStep(meter, block.compIn[i] != 0 ? 1.0 - g : 0.0, meterCoef);
   }
   meterState = meter;
   meterValue.store(meter, std::memory_order_relaxed);

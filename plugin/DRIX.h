@@ -66,11 +66,6 @@ protected:
 
 private:
   void DesignSections(double sampleRate);
-  double SlopeFor(double ratio);  // 1 - 1 / ratio, kept while the ratio stays
-  // whether no compressor setting changes within the sub-block (the usual case: the parameters stay), and the
-  // gain computer over the sub-block in that case, two samples at a time
-  bool SettingsHold(const drix::SubBlock& block) const;
-  void GainsWithSettingsHeld(const double* envDb, double* gainDb, int n);
   void ReadParameters(drix::SubBlock& block);
   // the input stage of `next` and the equaliser of `previous`, side by side in one loop
   void InputAndEqualise(drix::SubBlock& next, const iplug::sample* inL, const iplug::sample* inR,
@@ -86,8 +81,6 @@ private:
   drix::EqDecimation mEqDecimation;
   double mMeterCoefRate = 0.0;
   double mMeterCoef = 0.0;
-  double mSlopeRatio = 0.0;
-  double mSlope = 0.0;
 };
 
 static_assert(std::atomic<double>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free,

@@ -5,10 +5,9 @@
 #include <emmintrin.h>
 
 #include "dsp/Biquad.h"
+#include "dsp/VectorTypes.h"
 
 namespace drix {
-
-typedef double Double2 __attribute__((vector_size(16)));
 
 // Rounds both lanes to single precision and back, as the section's float input and output do.
 inline Double2 RoundToFloat(Double2 x)

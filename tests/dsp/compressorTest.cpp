@@ -19,6 +19,20 @@ constexpr double kNeperPerDb = 0.1151292546497;
 // An envelope whose level is `db` (to within rounding).
 double envAtDb(double db) { return std::exp(db * (std::log(10.0) / 20.0)); }
 
+// Every field of the two, bit for bit (NaN equal to NaN).
+testing::AssertionResult SameState(const compressor& c, const literal::Compressor& ref)
+{
+  const double mine[] = {c.attackCoef, c.releaseCoef, c.env,     c.gainDb,   c.kneeFactor, c.ratio,
+                         c.threshold,  c.kneeWidth,   c.kneeLow, c.kneeHigh, c.slope};
+  const double theirs[] = {ref.attackCoef, ref.releaseCoef, ref.env,     ref.gainDb,   ref.kneeFactor, ref.ratio,
+                           ref.threshold,  ref.kneeWidth,   ref.kneeLow, ref.kneeHigh, ref.slope};
+  for (int f = 0; f < 11; ++f)
+    if (!literal::sameDouble(mine[f], theirs[f])) return testing::AssertionFailure() << "field " << f;
+  if (c.holdCounter != ref.holdCounter) return testing::AssertionFailure() << "holdCounter";
+  if (c.holdSamples != ref.holdSamples) return testing::AssertionFailure() << "holdSamples";
+  return testing::AssertionSuccess();
+}
+
 TEST(compressor, DefaultConstruction)
 {
   compressor c;
@@ -279,15 +293,101 @@ TEST(compressor, MatchesLiteralInThePluginsCallPattern)
     ref.setKnee(0.3);
     ref.setLimit(0);
 
-    const double mine[] = {c.attackCoef, c.releaseCoef, c.env,     c.gainDb,   c.kneeFactor, c.ratio,
-                           c.threshold,  c.kneeWidth,   c.kneeLow, c.kneeHigh, c.slope};
-    const double theirs[] = {ref.attackCoef, ref.releaseCoef, ref.env,     ref.gainDb,   ref.kneeFactor, ref.ratio,
-                             ref.threshold,  ref.kneeWidth,   ref.kneeLow, ref.kneeHigh, ref.slope};
-    for (int f = 0; f < 11; ++f)
-      ASSERT_TRUE(literal::sameDouble(mine[f], theirs[f])) << "sample " << i << " field " << f;
-    ASSERT_EQ(c.holdCounter, ref.holdCounter);
-    ASSERT_EQ(c.holdSamples, ref.holdSamples);
+    ASSERT_TRUE(SameState(c, ref)) << "sample " << i;
   }
+}
+
+// The block forms (processBlock, then computeGainDbBlock) over blocks of 1 to
+// 32 samples against the literal transcription driven sample by sample: the
+// same envelope, gain and fields, whether the settings hold through a block or
+// change within it (depth, knee factor, limiting), non-finite inputs included.
+TEST(compressor, BlockFormsMatchLiteralSampleBySample)
+{
+  struct Next {
+    double ratio, thresholdDb, kneeFactor;
+    int32_t limit;
+  };
+  std::mt19937_64 rng(0xb10c);
+  std::uniform_real_distribution<double> amp(-1.5, 1.5);
+  std::uniform_int_distribution<int> pick(0, 999), length(1, 32);
+  const double depths[] = {0.0, 15.0, 7.5, 0.0, 30.0};
+  compressor c;
+  literal::Compressor ref;
+  c.setup(0, 10.0, 100.0, 0.0, 48000.0);
+  ref.setup(0, 10.0, 100.0, 0.0, 48000.0);
+  Next now{4.0, -15.0, 0.3, 0};
+  int blocksHeld = 0, blocksChanging = 0;
+  for (int block = 0; block < 20000; ++block) {
+    const int n = length(rng);
+    double x[32], envelopes[32], envDb[32], gains[32];
+    Next next[32];
+    bool changes = false;
+    for (int i = 0; i < n; ++i) {
+      const int p = pick(rng);
+      if (p < 8) {
+        now.ratio = depths[p % 5] == 0.0 ? 1.0 : 4.0;
+        now.thresholdDb = -depths[p % 5];
+      }
+      if (p == 8) now.kneeFactor = now.kneeFactor == 0.3 ? 0.5 : 0.3;
+      if (p == 9) now.limit = 1 - now.limit;
+      changes |= p < 10;
+      next[i] = now;
+      x[i] = amp(rng) * (1 + (block / 500) % 4);
+      if (p == 998) x[i] = std::numeric_limits<double>::quiet_NaN();
+      if (p == 999) x[i] = kInf;
+    }
+    (changes ? blocksChanging : blocksHeld) += 1;
+
+    c.processBlock(
+        n, [&](int i) { return x[i]; }, [&](int i, double env) { envelopes[i] = env; }, c.attackCoefFor(4.0),
+        c.releaseCoefFor(400.0), c.holdSamplesFor(0.0));
+    for (int i = 0; i < n; ++i) envDb[i] = compressor::envelopeDb(envelopes[i]);
+    c.computeGainDbBlock(envDb, gains, n, [&](int i) {
+      return compressor::Settings{next[i].ratio, next[i].thresholdDb, next[i].kneeFactor, next[i].limit};
+    });
+
+    for (int i = 0; i < n; ++i) {
+      ASSERT_TRUE(literal::sameDouble(envelopes[i], ref.detect(x[i]))) << block << ":" << i;
+      ASSERT_TRUE(literal::sameDouble(gains[i], ref.computeGainDb())) << block << ":" << i;
+      ref.setAttack(4.0);
+      ref.setRelease(400.0);
+      ref.setHold(0.0);
+      ref.setRatio(next[i].ratio);
+      ref.setThreshold(next[i].thresholdDb);
+      ref.setKnee(next[i].kneeFactor);
+      ref.setLimit(next[i].limit);
+    }
+    ASSERT_TRUE(SameState(c, ref)) << "block " << block;
+    ASSERT_EQ(c.limitFlag, ref.limitFlag);
+  }
+  EXPECT_GT(blocksHeld, 1000);
+  EXPECT_GT(blocksChanging, 1000);
+}
+
+// The reset path's settings: every field as setting them one by one through
+// the literal transcription's fields and knee update gives.
+TEST(compressor, RestartGainComputerSetsTheSettingsWhateverTheyWere)
+{
+  compressor c;
+  c.setRatio(4.0);
+  c.setThreshold(-15.0);
+  c.setKnee(0.3);
+  c.setLimit(1);
+  c.gainDb = -6.0;
+  c.restartGainComputer(10.0, 0.0, 10.0);
+  literal::Compressor ref;
+  ref.ratio = 10.0;
+  ref.threshold = 0.0;
+  ref.kneeFactor = 10.0;
+  ref.kneeUpdate();
+  ref.setLimit(0);
+  const double mine[] = {c.gainDb, c.kneeFactor, c.ratio, c.threshold, c.kneeWidth, c.kneeLow, c.kneeHigh, c.slope};
+  const double theirs[] = {0.0,           ref.kneeFactor, ref.ratio,    ref.threshold,
+                           ref.kneeWidth, ref.kneeLow,    ref.kneeHigh, ref.slope};
+  for (int f = 0; f < 8; ++f) EXPECT_TRUE(literal::sameDouble(mine[f], theirs[f])) << "field " << f;
+  EXPECT_TRUE(std::signbit(c.kneeWidth)) << "-0: no knee";
+  EXPECT_EQ(c.slope, 0.9);
+  EXPECT_EQ(c.limitFlag, 0);
 }
 
 }  // namespace
