@@ -45,11 +45,20 @@ public:
   float step(float x)
   {
     const double in = x;
-    const double out = in * a0 + z1;
+    return static_cast<float>(transposedStep(in * a0, in * a1, in * a2, b1, b2, z1, z2));
+  }
+
+  // The recursion on the input's products with a0, a1 and a2: one value, or
+  // the lanes of a vector, each lane with the scalar operations in their order
+  // (the stereo pair and the zero-input step are written on it).
+  template <class T>
+  static T transposedStep(T inA0, T inA1, T inA2, T b1, T b2, T& z1, T& z2)
+  {
+    const T out = inA0 + z1;
     // z1 carries the next sample's partial sum, built from the old z2
-    z1 = (in * a1 + z2) - out * b1;
-    z2 = in * a2 - out * b2;
-    return static_cast<float>(out);
+    z1 = (inA1 + z2) - out * b1;
+    z2 = inA2 - out * b2;
+    return out;
   }
 
   int32_t type = 0;

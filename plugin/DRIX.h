@@ -14,7 +14,7 @@
 #include "plugin/EqDecimation.h"
 #include "plugin/OversampledSaturation.h"
 #include "plugin/ParamIndex.h"
-#include "plugin/StereoSection.h"
+#include "dsp/StereoSection.h"
 #include "plugin/SubBlock.h"
 
 class DRIX : public iplug::IPlugAAX {

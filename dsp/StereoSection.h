@@ -1,6 +1,6 @@
 #pragma once
-// Two Biquad sections, left and right, stepped together in one SIMD register. Each lane performs exactly the
-// operations of Biquad::step in the same order, so the results are those of the two sections stepped apart.
+// Two Biquad sections, left and right, stepped together in one SIMD register: Biquad's own recursion on both
+// lanes, so the results are those of the two sections stepped apart.
 
 #include <emmintrin.h>
 
@@ -42,27 +42,14 @@ struct StereoSection {
     r.z2 = z2[1];
   }
 
-  // transposed direct form II: z1 carries the next sample's partial sum, built from the old z2
   Double2 Step(Double2 input) { return StepFloat(RoundToFloat(input)); }
 
   // Step with an input that already holds single-precision values (another section's output), for which the
   // rounding would give the input back.
-  Double2 StepFloat(Double2 x)
-  {
-    const Double2 out = x * a0 + z1;
-    z1 = (x * a1 + z2) - out * b1;
-    z2 = x * a2 - out * b2;
-    return RoundToFloat(out);
-  }
+  Double2 StepFloat(Double2 x) { return RoundToFloat(Biquad::transposedStep(x * a0, x * a1, x * a2, b1, b2, z1, z2)); }
 
   // Step with a zero input (which rounds to itself), its products with the coefficients known in advance.
-  Double2 StepZero()
-  {
-    const Double2 out = zeroA0 + z1;
-    z1 = (zeroA1 + z2) - out * b1;
-    z2 = zeroA2 - out * b2;
-    return RoundToFloat(out);
-  }
+  Double2 StepZero() { return RoundToFloat(Biquad::transposedStep(zeroA0, zeroA1, zeroA2, b1, b2, z1, z2)); }
 };
 
 }  // namespace drix
