@@ -1,13 +1,14 @@
 #pragma once
 
+#include "dsp/MirroredRing.h"
+
 // Brings a 2x stream made by zero insertion back to the host rate: a 65-tap
 // linear-phase half-band FIR over the 2x stream, one output per pair of
 // inputs, doubled to make good the inserted zeros. Delay: 16 calls.
 //
-// The 2x stream is kept in a mirrored ring of kSpan cells: each sample is
-// written at `newest` and `newest + kSpan`, so the window of the current
-// call (position 0 = its real-phase sample, then the history, newest first)
-// is always contiguous at ring[newest .. newest + 64].
+// The 2x stream is kept in a mirrored ring of kSpan cells, so the window of
+// the current call (position 0 = its real-phase sample, then the history,
+// newest first) is always contiguous.
 class HalfBandDecimator {
 public:
   static constexpr int kTaps = 65;
@@ -40,24 +41,20 @@ public:
 
   // History cell j (0 = the previous call's zero-phase sample, 63 = the
   // real-phase sample of 32 calls before), as the next call will see it.
-  double cell(int j) const { return ring[newest + j]; }
+  double cell(int j) const { return line.cell(j); }
 
-  double ring[2 * kSpan] = {};
-  int newest = 0;
+  // The history as `calls` more calls would leave it, holding `cells` (0 as
+  // cell(0)); for block forms that run the calls on a copy of the history.
+  void assignLine(const double (&cells)[kSpan], long calls) { line.assign(cells, 2 * calls); }
 
 private:
-  void write(double s)
-  {
-    newest = (newest == 0) ? kSpan - 1 : newest - 1;
-    ring[newest] = s;
-    ring[newest + kSpan] = s;
-  }
+  void write(double s) { line.write(s); }
 
   // y = sum over k ascending of tap(k) (w k + w 64-k), plus 0.5 w 32; the
   // sum starts from +0 as the full 65-tap sum would.
   double sum() const
   {
-    const double* w = ring + newest;
+    const double* w = line.window();
     double y = 0.0;
     for (int i = 0; i < 16; ++i) {
       const int k = 2 * i + 1;
@@ -66,4 +63,6 @@ private:
     y += 0.5 * w[kCentre];
     return y;
   }
+
+  MirroredRing<kSpan> line;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "dsp/MirroredRing.h"
+
 // Linear-phase half-band low-pass FIR of 129 taps, run at twice the host
 // rate around the saturation stage (once to interpolate, once before
 // decimation). Delay: 64 calls.
 //
-// The delay line is a mirrored ring: every sample is written at two places,
-// `newest` and `newest + kTaps`, so the 129 most recent inputs always lie
-// contiguously at ring[newest .. newest + 128] (cell j = ring[newest + j],
-// cell 0 the newest). Nothing is shifted per call.
+// The delay line is a mirrored ring of the 129 most recent inputs (cell 0 the
+// newest). Nothing is shifted per call.
 class HalfBandFir {
 public:
   static constexpr int kTaps = 129;
@@ -40,24 +40,26 @@ public:
   void clear();
 
   // Cell j of the delay line (0 = newest, 128 = oldest).
-  double cell(int j) const { return ring[newest + j]; }
+  double cell(int j) const { return line.cell(j); }
+
+  // The delay line as `calls` more calls would leave it, holding `cells`
+  // (0 newest); antiDenormal is the caller's to keep. For block forms that
+  // run the filter's calls on a copy of the line.
+  void assignLine(const double (&cells)[kTaps], long calls) { line.assign(cells, calls); }
 
   // Magnitude 1e-15, sign flipped at the start of every call; added to every
   // stored sample and taken back out of the result.
   double antiDenormal = 1e-15;
-  double ring[2 * kTaps] = {};
-  int newest = 0;
 
 private:
+  MirroredRing<kTaps> line;
+
   // Flips the offset, stores x with it, returns the offset used.
   double push(double x)
   {
     const double d = -antiDenormal;
     antiDenormal = d;
-    newest = (newest == 0) ? kTaps - 1 : newest - 1;
-    const double stored = x + d;
-    ring[newest] = stored;
-    ring[newest + kTaps] = stored;
+    line.write(x + d);
     return d;
   }
 
@@ -67,7 +69,7 @@ private:
   // its sign.
   double sum() const
   {
-    const double* c = ring + newest;
+    const double* c = line.window();
     double y = 0.0;
     for (int i = 0; i < 32; ++i) {
       const int k = 2 * i + 1;

@@ -8,13 +8,13 @@
 #include "dsp/Biquad.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/HalfBandFir.h"
+#include "dsp/StereoSection.h"
 #include "dsp/compressor.h"
 #include "platform/iplug/IPlugAAX.h"
 #include "platform/iplug/PluginConfig.h"
 #include "plugin/EqDecimation.h"
 #include "plugin/OversampledSaturation.h"
 #include "plugin/ParamIndex.h"
-#include "dsp/StereoSection.h"
 #include "plugin/SubBlock.h"
 
 class DRIX : public iplug::IPlugAAX {

@@ -1,6 +1,6 @@
 #include "plugin/EqDecimation.h"
 
-#include "plugin/HalfBandKernel.h"
+#include "dsp/HalfBandKernel.h"
 
 namespace drix {
 
@@ -19,8 +19,12 @@ void EqDecimation::Begin(const HalfBandDecimator& left, const HalfBandDecimator&
 
 void EqDecimation::End(HalfBandDecimator& left, HalfBandDecimator& right)
 {
-  mChannels[0].Store(left);
-  mChannels[1].Store(right);
+  HalfBandDecimator* const filters[2] = {&left, &right};
+  for (int c = 0; c < 2; ++c) {
+    double cells[HalfBandDecimator::kSpan];
+    mChannels[c].Line(cells);
+    filters[c]->assignLine(cells, mChannels[c].pairs);  // a call a pair
+  }
 }
 
 void EqDecimation::Decimate(SubBlock& block)

@@ -4,7 +4,7 @@
 // side. The equaliser writes each sample's real-phase and zero-phase results into RealPhase / ZeroPhase.
 
 #include "dsp/HalfBandDecimator.h"
-#include "plugin/PairHistory.h"
+#include "dsp/PairHistory.h"
 #include "plugin/SubBlock.h"
 
 namespace drix {
@@ -22,7 +22,7 @@ public:
   void Decimate(SubBlock& block);
 
 private:
-  using History = PairHistory<33, HalfBandDecimator::kSpan>;
+  using History = PairHistory<33, HalfBandDecimator::kSpan, SubBlock::kSize>;
   History mChannels[2];
   double mSum[SubBlock::kSize + History::kPad];
 };

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "dsp/HalfBandKernel.h"
 #include "dsp/SoftSaturate.h"
-#include "plugin/HalfBandKernel.h"
 
 namespace drix {
 
@@ -98,8 +98,12 @@ void OversampledSaturation::End(Filters filters)
   if (!mLoaded) return;
   HalfBandFir* const objects[2][2] = {{&filters.upL, &filters.downL}, {&filters.upR, &filters.downR}};
   for (int c = 0; c < 2; ++c) {
-    mChannels[c].up.Store(*objects[c][0]);
-    mChannels[c].down.Store(*objects[c][1]);
+    const History* const histories[2] = {&mChannels[c].up, &mChannels[c].down};
+    for (int f = 0; f < 2; ++f) {
+      double cells[HalfBandFir::kTaps];
+      histories[f]->Line(cells);
+      objects[c][f]->assignLine(cells, 2 * histories[f]->pairs);  // two calls a pair
+    }
   }
   // the filters' antiDenormal offsets stay as they are: two flips a pair leave each as it was
   mLoaded = false;

@@ -6,7 +6,7 @@
 // as pair histories, loaded on first use and stored back by End.
 
 #include "dsp/HalfBandFir.h"
-#include "plugin/PairHistory.h"
+#include "dsp/PairHistory.h"
 #include "plugin/SubBlock.h"
 
 namespace drix {
@@ -28,7 +28,7 @@ public:
   void End(Filters filters);
 
 private:
-  using History = PairHistory<65, HalfBandFir::kTaps>;
+  using History = PairHistory<65, HalfBandFir::kTaps, SubBlock::kSize>;
 
   struct Channel {
     History up;

@@ -1,4 +1,4 @@
-#include "plugin/HalfBandKernel.h"
+#include "dsp/HalfBandKernel.h"
 
 namespace drix {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "plugin/HalfBandKernel.h"
+#include "dsp/HalfBandKernel.h"
 
 namespace {
 

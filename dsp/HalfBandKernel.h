@@ -8,10 +8,9 @@
 
 #include <cstring>
 
-namespace drix {
+#include "dsp/VectorTypes.h"
 
-typedef double Double4 __attribute__((vector_size(32)));
-typedef double Double8 __attribute__((vector_size(64)));
+namespace drix {
 
 template <class Vector, int kOddTaps>
 __attribute__((always_inline)) inline void HalfBandOutputsInline(const double (&taps)[kOddTaps], const double* pairs,

@@ -3,22 +3,20 @@
 // zero-phase sample), seen as two linear arrays: `even` holds the first input of each pair, `odd` the second.
 // Pair m's inputs are even[m] and odd[m]; the kHistory pairs before a sub-block sit just before Now() and the
 // sub-block's own pairs follow from Now() on, so the filter's outputs for many pairs can be computed side by side
-// from contiguous data. The arrays hold several sub-blocks, so the history moves back to the start only now and
-// then. Load and Store translate from and to the filter object's own delay line (cell 0 newest:
-// cell 2q is the second input of the pair q back, cell 2q + 1 its first input).
+// from contiguous data. The arrays hold several sub-blocks of at most kStepPairs pairs, so the history moves back to
+// the start only now and then. Load and Line translate from and to the filter object's own delay line (cell 0
+// newest: cell 2q is the second input of the pair q back, cell 2q + 1 its first input).
 
 #include <cstring>
 
-#include "plugin/SubBlock.h"
-
 namespace drix {
 
-template <int kHistoryPairs, int kRingSpan>
+template <int kHistoryPairs, int kRingSpan, int kStepPairs>
 struct PairHistory {
   static constexpr int kHistory = kHistoryPairs;
   static constexpr int kSpan = kRingSpan;
   static constexpr int kPad = 16;  // the side-by-side kernel computes up to 16 outputs beyond the last pair
-  static constexpr int kWindow = 4 * SubBlock::kSize;  // pairs stored between two moves of the history
+  static constexpr int kWindow = 4 * kStepPairs;  // pairs stored between two moves of the history
   static constexpr int kLength = kHistory + kWindow + kPad;
 
   double even[kLength] = {};
@@ -40,24 +38,15 @@ struct PairHistory {
     pairs = 0;
   }
 
-  // Writes the delay line the filter would hold after the pairs processed since Load. Call after Shift.
-  template <class Filter>
-  void Store(Filter& filter) const
+  // The delay line the filter holds after the pairs processed since Load (cell 0 newest), to hand back to it
+  // with those pairs' calls. Call after Shift.
+  void Line(double (&cells)[kSpan]) const
   {
-    const long shifted = (static_cast<long>(filter.newest) - 2 * pairs) % kSpan;
-    const int newest = static_cast<int>(shifted < 0 ? shifted + kSpan : shifted);
-    filter.newest = newest;
-    double line[kSpan];  // cell j, newest first
     const int last = Now() - 1;
     for (int q = 0; 2 * q < kSpan; ++q) {
-      line[2 * q] = odd[last - q];
-      if (2 * q + 1 < kSpan) line[2 * q + 1] = even[last - q];
+      cells[2 * q] = odd[last - q];
+      if (2 * q + 1 < kSpan) cells[2 * q + 1] = even[last - q];
     }
-    // cell j sits at newest + j and, mirrored, kSpan further on; the cells from kSpan - newest on wrap around
-    const int head = kSpan - newest;
-    std::memcpy(filter.ring + newest, line, sizeof(double) * head);
-    std::memcpy(filter.ring, line + head, sizeof(double) * newest);
-    std::memcpy(filter.ring + kSpan, filter.ring, sizeof(double) * kSpan);
   }
 
   // After a sub-block of n pairs: its last kHistory pairs become the history of the next, moved back to the
@@ -66,7 +55,7 @@ struct PairHistory {
   {
     start += n;
     pairs += n;
-    if (Now() + SubBlock::kSize + kPad > kLength) {
+    if (Now() + kStepPairs + kPad > kLength) {
       std::memmove(even, even + start, sizeof(double) * kHistory);
       std::memmove(odd, odd + start, sizeof(double) * kHistory);
       start = 0;
