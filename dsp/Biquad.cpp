@@ -1,6 +1,8 @@
 #include "dsp/Biquad.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -13,6 +15,13 @@ void Biquad::configure(int type_, double Fc_, double Q_, double peakGainDb_)
   Q = Q_;
   peakGainDb = peakGainDb_;
   design();
+}
+
+void Biquad::reconfigure(int type_, double Fc_, double Q_, double peakGainDb_)
+{
+  const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  if (type == type_ && same(Fc, Fc_) && same(Q, Q_) && same(peakGainDb, peakGainDb_)) return;
+  configure(type_, Fc_, Q_, peakGainDb_);
 }
 
 // Bilinear-transform designs with K = tan(pi Fc). Every bracket is formed

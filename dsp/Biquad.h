@@ -37,6 +37,11 @@ public:
   // of the rate the section runs at; callers keep 0 < Fc < 0.5 and Q > 0.
   void configure(int type, double Fc, double Q, double peakGainDb);
 
+  // configure, skipped when the section already holds these settings (the
+  // design is a pure function of them, so the coefficients would come out the
+  // same); the settings are compared bitwise, as -0 dB and 0 dB differ.
+  void reconfigure(int type, double Fc, double Q, double peakGainDb);
+
   // Recomputes a0..b2 from type, Fc, Q and peakGainDb. An unknown type
   // leaves the coefficients as they were.
   void design();

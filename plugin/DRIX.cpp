@@ -47,16 +47,6 @@ constexpr double kLargestInput = 1e30;
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-// Biquad::configure, skipped when the section already holds this design (the design is a pure function of the
-// four settings, so the coefficients would come out the same).
-void Configure(Biquad& section, int type, double Fc, double Q, double gainDb)
-{
-  if (section.type == type && SameBits(section.Fc, Fc) && SameBits(section.Q, Q) &&
-      SameBits(section.peakGainDb, gainDb))
-    return;
-  section.configure(type, Fc, Q, gainDb);
-}
-
 // The compressor settings each sample leaves for the next: ratio 4 (1 without compression), threshold -depth, knee
 // 0.3 of the threshold, no limiting.
 compressor::Settings CompressorSettings(double depthDb) { return {depthDb == 0.0 ? 1.0 : 4.0, -depthDb, 0.3, 0}; }
@@ -167,14 +157,14 @@ void DRIX::DesignSections(double sampleRate)
   const double midDb = midGainDb.load(std::memory_order_relaxed);
   const double midHz = midFreqHz.load(std::memory_order_relaxed);
   const double highDb = highGainDb.load(std::memory_order_relaxed);
-  Configure(dcBlockL, Biquad::kBandPass, 500.0 / sampleRate, 0.001, 0.0);
-  Configure(dcBlockR, Biquad::kBandPass, 500.0 / sampleRate, 0.001, 0.0);
-  Configure(lowShelfL, Biquad::kLowShelf, (50.0 / sampleRate) * 0.5, 0.305, lowDb);
-  Configure(lowShelfR, Biquad::kLowShelf, (50.0 / sampleRate) * 0.5, 0.305, lowDb);
-  Configure(midPeakL, Biquad::kPeak, (midHz / sampleRate) * 0.5, 0.707, midDb);
-  Configure(midPeakR, Biquad::kPeak, (midHz / sampleRate) * 0.5, 0.707, midDb);
-  Configure(highShelfL, Biquad::kHighShelf, (10000.0 / sampleRate) * 0.5, 0.305, highDb);
-  Configure(highShelfR, Biquad::kHighShelf, (10000.0 / sampleRate) * 0.5, 0.305, highDb);
+  dcBlockL.reconfigure(Biquad::kBandPass, 500.0 / sampleRate, 0.001, 0.0);
+  dcBlockR.reconfigure(Biquad::kBandPass, 500.0 / sampleRate, 0.001, 0.0);
+  lowShelfL.reconfigure(Biquad::kLowShelf, (50.0 / sampleRate) * 0.5, 0.305, lowDb);
+  lowShelfR.reconfigure(Biquad::kLowShelf, (50.0 / sampleRate) * 0.5, 0.305, lowDb);
+  midPeakL.reconfigure(Biquad::kPeak, (midHz / sampleRate) * 0.5, 0.707, midDb);
+  midPeakR.reconfigure(Biquad::kPeak, (midHz / sampleRate) * 0.5, 0.707, midDb);
+  highShelfL.reconfigure(Biquad::kHighShelf, (10000.0 / sampleRate) * 0.5, 0.305, highDb);
+  highShelfR.reconfigure(Biquad::kHighShelf, (10000.0 / sampleRate) * 0.5, 0.305, highDb);
 }
 
 void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)

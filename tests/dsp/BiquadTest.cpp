@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -212,6 +213,38 @@ TEST(Biquad, ConfigureKeepsStateAndActsFromTheNextStep)
 
   const double expected = static_cast<double>(0.25f) * s.a0 + z1;
   EXPECT_EQ(s.step(0.25f), static_cast<float>(expected));
+}
+
+// reconfigure designs exactly as configure does whenever a setting differs by
+// a bit (the sign of a zero gain included), and otherwise leaves the section
+// as it is: the design it would make is the one in place.
+TEST(Biquad, ReconfigureRedesignsOnlyForDifferentSettings)
+{
+  struct Case {
+    const char* name;
+    int type;
+    double Fc, Q, gainDb;
+  };
+  const Case cases[] = {
+      {"same", kPeak, 0.01, 0.707, 0.0},    {"negative zero gain", kPeak, 0.01, 0.707, -0.0},
+      {"gain", kPeak, 0.01, 0.707, 3.0},    {"frequency", kPeak, 0.02, 0.707, 0.0},
+      {"quality", kPeak, 0.01, 0.305, 0.0}, {"type", kLowShelf, 0.01, 0.707, 0.0},
+  };
+  for (const Case& c : cases) {
+    Biquad section;
+    section.configure(kPeak, 0.01, 0.707, 0.0);
+    section.a0 = 7.0;  // a mark that only a redesign removes
+    section.z1 = 0.25;
+    section.reconfigure(c.type, c.Fc, c.Q, c.gainDb);
+    Biquad expected;
+    expected.configure(c.type, c.Fc, c.Q, c.gainDb);
+    if (std::string(c.name) == "same") expected.a0 = 7.0;
+    EXPECT_EQ(section.a0, expected.a0) << c.name;
+    EXPECT_EQ(section.b2, expected.b2) << c.name;
+    EXPECT_EQ(section.type, c.type) << c.name;
+    EXPECT_EQ(std::signbit(section.peakGainDb), std::signbit(c.gainDb)) << c.name;
+    EXPECT_EQ(section.z1, 0.25) << c.name << ": the state carries over";
+  }
 }
 
 TEST(Biquad, UnknownTypeStoresSettingsButKeepsTheDesign)
