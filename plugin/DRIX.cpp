@@ -182,10 +182,12 @@ void DRIX::RenderBlock(iplug::sample** inputs, iplug::sample** outputs, int nFra
 
     // A two-stage pipeline over the sub-blocks: the input stage of one runs in the same loop as the equaliser of
     // the one before, so that the two sections' recursions overlap. Each object still sees its samples in order.
-    // the equalised sub-block's return to the host rate, compressor and output
+    // the equalised sub-block's return to the host rate, the detector, the gain computer, output and meter
     const auto finish = [&](drix::SubBlock& block) {
-      mEqDecimation.Decimate(block);
-      CompressorStage(block, sampleRate, outputs[0] + block.first, outputs[1] + block.first);
+      mEqDecimation.Decimate(block.count, block.eqL, block.eqR);
+      Detect(block);
+      ComputeGains(block);
+      OutputAndMeter(block, sampleRate, outputs[0] + block.first, outputs[1] + block.first);
     };
     drix::SubBlock* previous = &mIdle;
     for (int start = 0, k = 0; start < nFrames; start += drix::SubBlock::kSize, ++k) {
@@ -297,12 +299,10 @@ void DRIX::Saturate(drix::SubBlock& block)
   }
 }
 
-void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR)
+void DRIX::Detect(drix::SubBlock& block)
 {
-  // The detector and the gain computer run on every sample; the settings made at the end of a sample act from
-  // the next one: 4 ms attack, 400 ms release, no hold, and the gain computer's from the compression depth.
-  constexpr int kSize = drix::SubBlock::kSize;
-  double envDb[kSize], gainDb[kSize];
+  // the equaliser's output or its bypass, then the detector on the mid signal; its settings after every sample:
+  // 4 ms attack, 400 ms release, no hold
   const auto side = [&](int i) {
     const double sigL = block.eqIn[i] != 0 ? block.eqL[i] : block.pL[i];
     const double sigR = block.eqIn[i] != 0 ? block.eqR[i] : block.pR[i];
@@ -310,16 +310,26 @@ void DRIX::CompressorStage(drix::SubBlock& block, double sampleRate, iplug::samp
     block.eqR[i] = sigR;
     return (sigL + sigR) * 0.5;
   };
-  const auto envelope = [&](int i, double env) { envDb[i] = compressor::envelopeDb(env); };
+  const auto envelope = [&](int i, double env) { block.envDb[i] = compressor::envelopeDb(env); };
   comp.processBlock(block.count, side, envelope, comp.attackCoefFor(4.0), comp.releaseCoefFor(400.0),
                     comp.holdSamplesFor(0.0));
-  comp.computeGainDbBlock(envDb, gainDb, block.count, [&](int i) { return CompressorSettings(block.compDepthDb[i]); });
-  gainReductionDb = comp.gainDb;
+}
 
+void DRIX::ComputeGains(drix::SubBlock& block)
+{
+  // the settings a sample makes act from the next one
+  comp.computeGainDbBlock(block.envDb, block.gainDb, block.count,
+                          [&](int i) { return CompressorSettings(block.compDepthDb[i]); });
+  gainReductionDb = comp.gainDb;
+}
+
+void DRIX::OutputAndMeter(const drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR)
+{
+  constexpr int kSize = drix::SubBlock::kSize;
   // the compressor's linear gain; one exp serves the output and the meter target, as their arguments are equal
   double linear[kSize];
   for (int i = 0; i < block.count; ++i)
-    linear[i] = block.compIn[i] != 0 ? compressor::linearGain(gainDb[i]) : 1.0;  // x 1.0 is exact
+    linear[i] = block.compIn[i] != 0 ? compressor::linearGain(block.gainDb[i]) : 1.0;  // x 1.0 is exact
 
   if (!SameBits(sampleRate, mMeterCoefRate) || mMeterCoef == 0.0) {
     mMeterCoefRate = sampleRate;

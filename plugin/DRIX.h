@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "dsp/Biquad.h"
+#include "dsp/DecimatorPair.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/HalfBandFir.h"
 #include "dsp/StereoSection.h"
 #include "dsp/compressor.h"
 #include "platform/iplug/IPlugAAX.h"
 #include "platform/iplug/PluginConfig.h"
-#include "plugin/EqDecimation.h"
 #include "plugin/OversampledSaturation.h"
 #include "plugin/ParamIndex.h"
 #include "plugin/SubBlock.h"
@@ -71,14 +71,16 @@ private:
   void InputAndEqualise(drix::SubBlock& next, const iplug::sample* inL, const iplug::sample* inR,
                         drix::SubBlock& previous);
   void Saturate(drix::SubBlock& block);
-  void CompressorStage(drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR);
+  void Detect(drix::SubBlock& block);
+  void ComputeGains(drix::SubBlock& block);
+  void OutputAndMeter(const drix::SubBlock& block, double sampleRate, iplug::sample* outL, iplug::sample* outR);
 
   // Scratch of the sample loop and the coefficients it keeps while their inputs stay the same.
   drix::SubBlock mBlocks[2];
   drix::SubBlock mIdle;  // an empty sub-block, for the pipeline's first and last step
   drix::StereoSection mDcBlock, mLowShelf, mMidPeak, mHighShelf;
   drix::OversampledSaturation mSaturation;
-  drix::EqDecimation mEqDecimation;
+  drix::DecimatorPair<drix::SubBlock::kSize> mEqDecimation;  // the equaliser's return to the host rate
   double mMeterCoefRate = 0.0;
   double mMeterCoef = 0.0;
 };

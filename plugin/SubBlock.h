@@ -24,7 +24,9 @@ struct SubBlock {
   double dc[kSize];               // the anti-denormal offset of the sample
   double sL[kSize], sR[kSize];    // DC-blocked and gained
   double pL[kSize], pR[kSize];    // saturated
-  double eqL[kSize], eqR[kSize];  // equalised
+  double eqL[kSize], eqR[kSize];  // equalised (or its bypass, once detected)
+  double envDb[kSize];            // the detector's envelope in dB
+  double gainDb[kSize];           // the gain computer's
 };
 
 }  // namespace drix
