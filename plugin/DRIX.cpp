@@ -285,7 +285,9 @@ void DRIX::Saturate(drix::SubBlock& block)
 {
   // the oversampled samples first (their filters are objects of their own, so the order of calls between
   // stages of different objects does not matter)
-  mSaturation.Process(block, {oversampleUpL, oversampleDownL, oversampleUpR, oversampleDownR});
+  static_assert(drix::SubBlock::kSize <= drix::OversampledSaturation::kMaxCount, "a sub-block is one call");
+  mSaturation.Process(block.count, block.oversampleFactor, block.sL, block.sR, block.pL, block.pR,
+                      {oversampleUpL, oversampleDownL, oversampleUpR, oversampleDownR});
 
   // the host-rate curve over the sub-block: neighbouring samples' library calls overlap
   for (int i = 0; i < block.count; ++i) {

@@ -9,11 +9,11 @@
 #include "dsp/DecimatorPair.h"
 #include "dsp/HalfBandDecimator.h"
 #include "dsp/HalfBandFir.h"
+#include "dsp/OversampledSaturation.h"
 #include "dsp/StereoSection.h"
 #include "dsp/compressor.h"
 #include "platform/iplug/IPlugAAX.h"
 #include "platform/iplug/PluginConfig.h"
-#include "plugin/OversampledSaturation.h"
 #include "plugin/ParamIndex.h"
 #include "plugin/SubBlock.h"
 

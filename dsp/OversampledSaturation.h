@@ -1,13 +1,14 @@
 #pragma once
-// The saturation stage at twice the rate, for the samples of a sub-block that have oversampling on: each sample
+// The saturation stage at twice the rate, for the samples of a run that have oversampling on: each sample
 // and an inserted zero go through the interpolating HalfBandFir, both results (doubled) through the saturation
 // curve, both curve values into the decimating HalfBandFir, whose output for the sample's own call is the stage
 // output. The filters' state stays in the four HalfBandFir objects between blocks; within a block it is worked on
 // as pair histories, loaded on first use and stored back by End.
 
+#include <cstdint>
+
 #include "dsp/HalfBandFir.h"
 #include "dsp/PairHistory.h"
-#include "plugin/SubBlock.h"
 
 namespace drix {
 
@@ -22,13 +23,17 @@ public:
 
   // block start: the filter objects hold the state
   void Begin() { mLoaded = false; }
-  // pL / pR for every sample of the sub-block whose oversampleFactor is 2; other samples are left alone
-  void Process(SubBlock& block, Filters filters);
+  static constexpr int kMaxCount = 32;  // samples in one call of Process at the most
+
+  // p for every sample i < count (at most kMaxCount) whose oversampleFactor[i] is 2, from s; other samples are
+  // left alone
+  void Process(int count, const int32_t* oversampleFactor, const double* sL, const double* sR, double* pL, double* pR,
+               Filters filters);
   // block end: the state goes back into the filter objects
   void End(Filters filters);
 
 private:
-  using History = PairHistory<65, HalfBandFir::kTaps, SubBlock::kSize>;
+  using History = PairHistory<65, HalfBandFir::kTaps, kMaxCount>;
 
   struct Channel {
     History up;
@@ -42,9 +47,9 @@ private:
 
   Channel mChannels[2];
   bool mLoaded = false;
-  int mIndex[SubBlock::kSize];  // the sub-block's samples with oversampling on
-  // per pair of the sub-block: filter sums
-  double mSum0[SubBlock::kSize + History::kPad], mSum1[SubBlock::kSize + History::kPad];
+  int mIndex[kMaxCount];  // the samples with oversampling on
+  // per pair: filter sums
+  double mSum0[kMaxCount + History::kPad], mSum1[kMaxCount + History::kPad];
 };
 
 }  // namespace drix

@@ -1,4 +1,4 @@
-#include "plugin/OversampledSaturation.h"
+#include "dsp/OversampledSaturation.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,11 +16,12 @@ constexpr const double (&kOddTaps)[32] = HalfBandFir::kOddTaps;
 
 }  // namespace
 
-void OversampledSaturation::Process(SubBlock& block, Filters filters)
+void OversampledSaturation::Process(int count, const int32_t* oversampleFactor, const double* sL, const double* sR,
+                                    double* pL, double* pR, Filters filters)
 {
   int n = 0;
-  for (int i = 0; i < block.count; ++i)
-    if (block.oversampleFactor[i] == 2) mIndex[n++] = i;
+  for (int i = 0; i < count; ++i)
+    if (oversampleFactor[i] == 2) mIndex[n++] = i;
   if (n == 0) return;
   if (!mLoaded) {
     HalfBandFir* const objects[2][2] = {{&filters.upL, &filters.downL}, {&filters.upR, &filters.downR}};
@@ -39,8 +40,8 @@ void OversampledSaturation::Process(SubBlock& block, Filters filters)
     }
     mLoaded = true;
   }
-  ProcessChannel(mChannels[0], block.sL, block.pL, n);
-  ProcessChannel(mChannels[1], block.sR, block.pR, n);
+  ProcessChannel(mChannels[0], sL, pL, n);
+  ProcessChannel(mChannels[1], sR, pR, n);
 }
 
 void OversampledSaturation::ProcessChannel(Channel& channel, const double* s, double* p, int n)
