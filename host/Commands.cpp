@@ -10,6 +10,7 @@
 #include "host/EditorCommand.h"
 #include "host/HostError.h"
 #include "host/OfflineRender.h"
+#include "host/OutputFile.h"
 #include "host/ParameterSettings.h"
 #include "host/PluginModule.h"
 #include "host/ProgressBar.h"
@@ -142,15 +143,26 @@ void CheckRenderInput(const std::string& path, const AudioFile& audio)
   }
 }
 
+// The state would overwrite the audio, or the input before it is read to its end.
+void CheckStateDestination(const Arguments& arguments)
+{
+  if (arguments.saveState.empty()) return;
+  const bool both = arguments.saveState == "-" && arguments.output == "-";
+  if (both || SameFile(arguments.saveState, arguments.output))
+    throw HostError("--save-state " + arguments.saveState + " names the output file; give the state a file of its own");
+  if (SameFile(arguments.saveState, arguments.input))
+    throw HostError("--save-state " + arguments.saveState + " names the input file; give the state a file of its own");
+}
+
 int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
 {
+  CheckStateDestination(arguments);
   AudioFile input = ReadAudioFile(arguments.input);
   CheckRenderInput(arguments.input, input);
-  const std::string folder = FolderOf(arguments.output);
-  if (!IsFolder(folder)) throw HostError("the output folder " + folder + " does not exist");
-  if (!arguments.saveState.empty() && !IsFolder(FolderOf(arguments.saveState))) {
-    throw HostError("the state file's folder " + FolderOf(arguments.saveState) + " does not exist");
-  }
+  // Both outputs are checked before anything is rendered.
+  OutputFile audioOut(arguments.output);
+  std::optional<OutputFile> stateOut;
+  if (!arguments.saveState.empty()) stateOut.emplace(arguments.saveState);
 
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
@@ -159,7 +171,7 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   PluginInstance instance(effect, setup, static_cast<float>(input.sampleRate));
 
   // A saved state first, so that --set values apply on top of it.
-  if (!arguments.loadState.empty()) LoadState(instance, ReadStateFile(arguments.loadState));
+  if (!arguments.loadState.empty()) LoadState(instance, ReadStateFile(arguments.loadState, instance));
 
   ApplyParameterSettings(instance, arguments.settings, err);
   instance.Pump();
@@ -182,8 +194,11 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   AudioFile output;
   output.sampleRate = input.sampleRate;
   output.channels = std::move(result.output);
-  WriteFloatWav(arguments.output, output);
-  if (!arguments.saveState.empty()) WriteStateFile(arguments.saveState, SaveState(instance));
+  WriteFloatWav(audioOut, output);
+  if (stateOut) WriteStateFile(*stateOut, SaveState(instance));
+  // each output complete before either is put in place
+  audioOut.Commit();
+  if (stateOut) stateOut->Commit();
   return 0;
 }
 

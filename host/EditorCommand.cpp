@@ -20,6 +20,7 @@
 #include "host/Commands.h"
 #include "host/HostError.h"
 #include "host/HostUnknown.h"
+#include "host/OutputFile.h"
 #include "host/ParameterSettings.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
@@ -104,7 +105,7 @@ public:
     mInstance = std::make_unique<PluginInstance>(effect, *setup, sampleRate);
     for (const auto& parameter : mInstance->Parameters()) mNames[parameter.id] = parameter.name;
     // a state record first (its editor fields become the editor's size and scale at opening), then --set
-    if (!arguments.loadState.empty()) LoadState(*mInstance, ReadStateFile(arguments.loadState));
+    if (!arguments.loadState.empty()) LoadState(*mInstance, ReadStateFile(arguments.loadState, *mInstance));
     ApplyParameterSettings(*mInstance, arguments.settings, warnings);
 
     const AAX_CreateObjectProc create = effect.Proc(AAX_eProcID_CreateEffectGUI);
@@ -209,7 +210,17 @@ float SetEditorScale(PluginInstance& instance, float scale, int32_t viewWidth, i
   return taken;
 }
 
-void WriteSnapshot(AAX_IEffectGUI& gui, const std::string& path)
+cairo_status_t WriteToOutput(void* out, const unsigned char* bytes, unsigned int size)
+{
+  try {
+    static_cast<OutputFile*>(out)->Write(bytes, size);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (const HostError&) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+}
+
+void WriteSnapshot(AAX_IEffectGUI& gui, OutputFile& out)
 {
   int32_t width = 0, height = 0, stride = 0;
   Check(gui.GetSnapshot(nullptr, 0, &width, &height, &stride), "measuring the editor");
@@ -218,20 +229,16 @@ void WriteSnapshot(AAX_IEffectGUI& gui, const std::string& path)
         "taking the editor's snapshot");
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
-  // a temporary file beside the destination: an existing file is replaced only by a complete one
-  const std::string temporary = path + ".partial";
-  const bool written = cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToOutput, &out);
   cairo_surface_destroy(surface);
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw HostError("cannot write " + path);
-  }
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw HostError("cannot write " + out.Path() + ": " + cairo_status_to_string(status));
+  out.Commit();
 }
 
 int RunSnapshot(const Arguments& arguments, std::ostream& err)
 {
-  const std::string folder = FolderOf(arguments.snapshot);
-  if (!IsFolder(folder)) throw HostError("the output folder " + folder + " does not exist");
+  OutputFile out(arguments.snapshot);
   EditorSession session(arguments, 2, kEditorSampleRate, err);
   session.container.displayScale = static_cast<float>(arguments.displayScale);
   Check(session.GUI().CreateView(nullptr), "opening the editor");
@@ -248,7 +255,7 @@ int RunSnapshot(const Arguments& arguments, std::ostream& err)
   // one pass of the timers, once the framework's 20 ms timer is due
   std::this_thread::sleep_for(std::chrono::milliseconds(25));
   session.Pump(nullptr);
-  WriteSnapshot(session.GUI(), arguments.snapshot);
+  WriteSnapshot(session.GUI(), out);
   int32_t width = 0, height = 0;
   session.GUI().GetViewSize(&width, &height);
   err << "drix-host: editor " << width << " x " << height << " pixels written to " << arguments.snapshot << "\n";

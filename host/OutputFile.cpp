@@ -123,6 +123,19 @@ int ConnectTo(const std::string& path)
 }
 
 // false with errno set
+bool WriteAll(int fd, const char* bytes, size_t size)
+{
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// false with errno set
 bool CopyAll(int from, int to)
 {
   if (lseek(from, 0, SEEK_SET) != 0) return false;
@@ -130,14 +143,8 @@ bool CopyAll(int from, int to)
   for (;;) {
     const ssize_t got = read(from, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t n = write(to, buffer + done, static_cast<size_t>(got - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      done += n;
-    }
+    if (got <= 0) return got == 0;
+    if (!WriteAll(to, buffer, static_cast<size_t>(got))) return false;
   }
 }
 
@@ -220,6 +227,12 @@ OutputFile::~OutputFile()
 }
 
 int OutputFile::Descriptor() const { return mTemporaryFd; }
+
+void OutputFile::Write(const void* bytes, size_t size)
+{
+  if (!WriteAll(mTemporaryFd, static_cast<const char*>(bytes), size))
+    throw HostError("cannot write " + ShownName(mPath) + ": " + Reason());
+}
 
 void OutputFile::Commit()
 {

@@ -4,6 +4,7 @@
 // stays and its target is replaced, and a device, FIFO, socket or standard output receives the complete file's
 // bytes without ever being removed or renamed over.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
   // A seekable descriptor, open for reading and writing at offset 0 and owned by this object, that receives the
   // file's bytes.
   int Descriptor() const;
+  // Writes at the descriptor's offset, for the outputs that are not written by a library. Throws HostError.
+  void Write(const void* bytes, size_t size);
   // Everything is written: puts the bytes in place (a rename over a regular file, or a copy into a device, FIFO,
   // socket or standard output). Throws HostError; the destination is then left as it was where it can be.
   void Commit();

@@ -1,8 +1,6 @@
 #include "host/StateCommand.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "host/Commands.h"
 #include "host/HostError.h"
+#include "host/OutputFile.h"
 #include "host/PluginModule.h"
 #include "host/WavFile.h"
 
@@ -20,6 +19,8 @@ namespace drixhost {
 namespace {
 
 constexpr size_t kMaxStateBytes = 1 << 20;
+// The file's header: the chunk identifier, first character first, then the data's size, little-endian.
+constexpr size_t kHeaderBytes = 8;
 // The record: int32 width, int32 height, float32 scale, then one float64 per parameter slot.
 constexpr size_t kEditorFieldBytes = 12;
 constexpr int kParamSlots = 11;
@@ -38,6 +39,27 @@ AAX_CTypeID ChunkID(PluginInstance& instance)
   return id;
 }
 
+std::vector<AAX_CTypeID> OfferedChunks(PluginInstance& instance)
+{
+  int32_t count = 0;
+  Check(instance.Effect().GetNumberOfChunks(&count), "asking for the instance's chunks");
+  std::vector<AAX_CTypeID> ids(static_cast<size_t>(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i)
+    Check(instance.Effect().GetChunkIDFromIndex(i, &ids[static_cast<size_t>(i)]), "asking for the instance's chunk");
+  return ids;
+}
+
+// 'DRX1', or the four bytes in hexadecimal when they are not all printable
+std::string IdentifierText(AAX_CTypeID id)
+{
+  char code[5];
+  AAX_FourCCText(id, code);
+  if (std::all_of(code, code + 4, [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string("'") + code + "'";
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08x", id);
+  return hex;
+}
+
 template <typename T>
 T ReadAt(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -46,9 +68,7 @@ T ReadAt(const std::vector<uint8_t>& bytes, size_t offset)
   return value;
 }
 
-}  // namespace
-
-std::vector<uint8_t> ReadStateFile(const std::string& path)
+std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
   if (IsFolder(path)) throw HostError("the state file " + path + " is a folder");
   std::ifstream file(path, std::ios::binary);
@@ -58,22 +78,56 @@ std::vector<uint8_t> ReadStateFile(const std::string& path)
   while (file) {
     file.read(buffer, sizeof buffer);
     bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-    if (bytes.size() > kMaxStateBytes) throw HostError("the state file " + path + " is larger than any state");
+    if (bytes.size() > kHeaderBytes + kMaxStateBytes)
+      throw HostError("the state file " + path + " is larger than any state");
   }
   if (file.bad()) throw HostError("cannot read the state file " + path);
   return bytes;
 }
 
-void LoadState(PluginInstance& instance, const std::vector<uint8_t>& bytes)
+}  // namespace
+
+StateChunk ReadStateFile(const std::string& path, PluginInstance& instance)
 {
-  const AAX_CTypeID id = ChunkID(instance);
-  std::vector<uint8_t> data = bytes;
-  AAX_SPlugInChunk chunk{static_cast<int32_t>(data.size()), id, data.empty() ? nullptr : data.data()};
-  Check(instance.Effect().SetChunk(id, &chunk, static_cast<uint32_t>(data.size())), "loading the state");
+  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const std::string file = "the state file " + path;
+  // the identifier first: a file of another kind (a WAV given by mistake) is named as such, whatever its length
+  if (bytes.size() < 4)
+    throw HostError(file + " holds " + std::to_string(bytes.size()) + " bytes, no chunk identifier");
+  const AAX_CTypeID id = static_cast<AAX_CTypeID>(bytes[0]) << 24 | static_cast<AAX_CTypeID>(bytes[1]) << 16 |
+                         static_cast<AAX_CTypeID>(bytes[2]) << 8 | static_cast<AAX_CTypeID>(bytes[3]);
+  const std::vector<AAX_CTypeID> offered = OfferedChunks(instance);
+  if (offered.empty()) throw HostError("the instance keeps no state, so " + file + " cannot be loaded");
+  if (std::find(offered.begin(), offered.end(), id) == offered.end()) {
+    std::string names;
+    for (const AAX_CTypeID known : offered) names += (names.empty() ? "" : " or ") + IdentifierText(known);
+    throw HostError(file + " is not a state of this plug-in: it starts with " + IdentifierText(id) + ", not " + names);
+  }
+  if (bytes.size() < kHeaderBytes)
+    throw HostError(file + " ends inside its header, after " + std::to_string(bytes.size()) + " bytes");
+  const uint32_t size = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
+                        static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+  const size_t held = bytes.size() - kHeaderBytes;
+  if (size > held) {
+    throw HostError(file + " is cut short: its header gives " + std::to_string(size) + " data bytes, " +
+                    std::to_string(held) + " follow");
+  }
+  if (size < held) {
+    throw HostError(file + " holds " + std::to_string(held - size) + " bytes after its " + std::to_string(size) +
+                    " data bytes");
+  }
+  return {id, std::vector<uint8_t>(bytes.begin() + kHeaderBytes, bytes.end())};
+}
+
+void LoadState(PluginInstance& instance, const StateChunk& state)
+{
+  std::vector<uint8_t> data = state.data;
+  AAX_SPlugInChunk chunk{static_cast<int32_t>(data.size()), state.id, data.empty() ? nullptr : data.data()};
+  Check(instance.Effect().SetChunk(state.id, &chunk, static_cast<uint32_t>(data.size())), "loading the state");
   instance.Pump();
 }
 
-std::vector<uint8_t> SaveState(PluginInstance& instance)
+StateChunk SaveState(PluginInstance& instance)
 {
   const AAX_CTypeID id = ChunkID(instance);
   uint32_t size = 0;
@@ -85,46 +139,34 @@ std::vector<uint8_t> SaveState(PluginInstance& instance)
   if (chunk.fSize < 0 || static_cast<uint32_t>(chunk.fSize) > size)
     throw HostError("the instance's state is malformed");
   data.resize(static_cast<size_t>(chunk.fSize));
-  return data;
+  return {id, data};
 }
 
-void WriteStateFile(const std::string& path, const std::vector<uint8_t>& bytes)
+void WriteStateFile(OutputFile& out, const StateChunk& state)
 {
-  const std::string folder = FolderOf(path);
-  if (!IsFolder(folder)) throw HostError("the folder " + folder + " does not exist");
-  std::string temporary = folder + "/.drix-state-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw HostError("cannot write in " + folder + ": " + std::strerror(errno));
-  fchmod(fd, 0644);  // an ordinary file, not mkstemp's private one
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool closed = close(fd) == 0;
-  if (written != bytes.size() || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    throw HostError("cannot write the state file " + path + ": " + reason);
-  }
+  const uint32_t size = static_cast<uint32_t>(state.data.size());
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(state.id >> 24), static_cast<uint8_t>(state.id >> 16),
+                                static_cast<uint8_t>(state.id >> 8),  static_cast<uint8_t>(state.id),
+                                static_cast<uint8_t>(size),           static_cast<uint8_t>(size >> 8),
+                                static_cast<uint8_t>(size >> 16),     static_cast<uint8_t>(size >> 24)};
+  bytes.insert(bytes.end(), state.data.begin(), state.data.end());
+  out.Write(bytes.data(), bytes.size());
 }
 
 int RunState(const Arguments& arguments, std::ostream& out)
 {
-  const std::vector<uint8_t> bytes = ReadStateFile(arguments.stateFile);
-
   PluginModule module(arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath);
   const RegistrationRecord record = module.Register();
   if (record.result != AAX_SUCCESS || record.effects.empty() || record.effects[0].setups.empty()) {
     throw HostError("the module registers no effect with a setup (" + std::string(AAX_ResultName(record.result)) + ")");
   }
   PluginInstance instance(record.effects[0], record.effects[0].setups[0], kStateSampleRate);
-  LoadState(instance, bytes);
+  const StateChunk state = ReadStateFile(arguments.stateFile, instance);
+  LoadState(instance, state);
 
+  const std::vector<uint8_t>& bytes = state.data;
   const size_t n = bytes.size();
-  out << "state " << arguments.stateFile << ": " << n << " bytes\n";
+  out << "state " << arguments.stateFile << ": chunk " << IdentifierText(state.id) << ", " << n << " bytes\n";
   if (n < kRecordBytes) {
     const size_t whole = n < kEditorFieldBytes ? 0 : (n - kEditorFieldBytes) / 8;
     out << "short record: " << n << " of " << kRecordBytes << " bytes; ";

@@ -1,7 +1,8 @@
 #pragma once
-// The instance's saved state as drix-host handles it: a state file holds the data bytes of the instance's one
-// chunk. render applies one before its --set values (--load-state) and writes one after rendering
-// (--save-state); `state FILE` shows what a file holds and how the instance reads it.
+// The instance's saved state as drix-host handles it. A state file is one chunk record: the chunk's identifier as
+// four ASCII characters (first character first), the number of data bytes as a little-endian uint32, then the data
+// bytes. render applies one before its --set values (--load-state) and writes one after rendering (--save-state);
+// `state FILE` shows what a file holds and how the instance reads it.
 
 #include <cstdint>
 #include <ostream>
@@ -13,19 +14,27 @@
 
 namespace drixhost {
 
-// host thread. Throws HostError for a missing or unreadable file, or one larger than any state (1 MiB).
-std::vector<uint8_t> ReadStateFile(const std::string& path);
+class OutputFile;
 
-// host thread; the bytes go to the instance's chunk (its identifier from chunk index 0) through set chunk, then
-// the set requests that the instance posts are applied. Throws HostError when the instance refuses.
-void LoadState(PluginInstance& instance, const std::vector<uint8_t>& bytes);
+struct StateChunk {
+  AAX_CTypeID id = 0;
+  std::vector<uint8_t> data;
+};
 
-// host thread; the instance's chunk through chunk size and get chunk.
-std::vector<uint8_t> SaveState(PluginInstance& instance);
+// host thread. Throws HostError naming the file for a missing or unreadable one, one larger than any state
+// (1 MiB of data), one whose identifier is not among the chunks the instance offers, and one that is not exactly
+// its record (a size field claiming more bytes than follow, or bytes after the data).
+StateChunk ReadStateFile(const std::string& path, PluginInstance& instance);
 
-// Writes bytes to path through a temporary file in its folder, renamed into place when complete; on failure the
-// destination is left as it was. Throws HostError.
-void WriteStateFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// host thread; the data go to the instance through set chunk, then the set requests that the instance posts are
+// applied. Throws HostError when the instance refuses.
+void LoadState(PluginInstance& instance, const StateChunk& chunk);
+
+// host thread; the instance's first chunk through chunk size and get chunk.
+StateChunk SaveState(PluginInstance& instance);
+
+// The chunk record into an output checked beforehand; the caller commits it. Throws HostError.
+void WriteStateFile(OutputFile& out, const StateChunk& chunk);
 
 // `state FILE`: the editor fields and every parameter value with its name and the host's value text after a
 // load into a fresh instance, and how a short or long record was read. Returns the exit status.

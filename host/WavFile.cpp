@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/HostError.h"
+#include "host/OutputFile.h"
 
 namespace drixhost {
 
@@ -18,28 +19,25 @@ namespace {
 
 constexpr sf_count_t kChunkFrames = 4096;
 
-// Closes the file and removes a temporary path unless released.
-class TemporaryOutput {
+// Closes the file however the writing ends; the descriptor stays the OutputFile's.
+class SoundFileCloser {
 public:
-  TemporaryOutput(SNDFILE* file, std::string path) : mFile(file), mPath(std::move(path)) {}
-  ~TemporaryOutput()
+  explicit SoundFileCloser(SNDFILE* file) : mFile(file) {}
+  ~SoundFileCloser()
   {
     if (mFile) sf_close(mFile);
-    if (!mPath.empty()) unlink(mPath.c_str());
   }
   SNDFILE* File() const { return mFile; }
-  // closes the file; false when the close failed
+  // false when the close failed
   bool Close()
   {
     const int error = sf_close(mFile);
     mFile = nullptr;
     return error == 0;
   }
-  void Keep() { mPath.clear(); }
 
 private:
   SNDFILE* mFile;
-  std::string mPath;
 };
 
 // libsndfile quietly shortens a data chunk that claims more bytes than the file holds; its log keeps the claim
@@ -119,27 +117,21 @@ AudioFile ReadAudioFile(const std::string& path)
 
 void WriteFloatWav(const std::string& path, const AudioFile& audio)
 {
-  const std::string folder = FolderOf(path);
-  if (!IsFolder(folder)) throw HostError("the output folder " + folder + " does not exist");
-  if (IsFolder(path)) throw HostError("cannot write " + path + ": it is a folder");
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "/." + name + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw HostError("cannot write in " + folder + ": " + std::strerror(errno));
-  fchmod(fd, 0644);
+  OutputFile out(path);
+  WriteFloatWav(out, audio);
+  out.Commit();
+}
 
+void WriteFloatWav(OutputFile& out, const AudioFile& audio)
+{
+  const std::string& path = out.Path();
   SF_INFO info{};
   info.samplerate = audio.sampleRate;
   info.channels = audio.NumChannels();
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-  if (!file) {
-    close(fd);
-    unlink(temporary.c_str());
-    throw HostError("cannot write " + path + ": " + sf_strerror(nullptr));
-  }
-  TemporaryOutput output(file, temporary);
+  SNDFILE* file = sf_open_fd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE);
+  if (!file) throw HostError("cannot write " + path + ": " + sf_strerror(nullptr));
+  SoundFileCloser output(file);
 
   const int channels = audio.NumChannels();
   const sf_count_t frames = audio.NumFrames();
@@ -157,10 +149,6 @@ void WriteFloatWav(const std::string& path, const AudioFile& audio)
     }
   }
   if (!output.Close()) throw HostError("cannot write " + path + ": closing the file failed");
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    throw HostError("cannot write " + path + ": " + std::strerror(errno));
-  }
-  output.Keep();
 }
 
 }  // namespace drixhost

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/StateFileBytes.h"
 #include "tests/host/Subprocess.h"
 
 namespace {
@@ -75,8 +76,8 @@ TEST(EditorSnapshotEndToEnd, AScaleBeyondTheEditorsLimitsIsDrawnAtTheNearerOneWi
   }
 }
 
-// A state record: the editor fields, then the eleven parameter values at their defaults.
-std::string StateRecord(int32_t width, int32_t height, float scale)
+// A state file: the editor fields, then the eleven parameter values at their defaults.
+std::string StateFile(int32_t width, int32_t height, float scale)
 {
   std::string bytes(12, '\0');
   std::memcpy(bytes.data(), &width, 4);
@@ -84,7 +85,7 @@ std::string StateRecord(int32_t width, int32_t height, float scale)
   std::memcpy(bytes.data() + 8, &scale, 4);
   const double values[11] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.15, 0.0, 0.0, 1.0, 1.0, 0.0};
   bytes.append(reinterpret_cast<const char*>(values), sizeof values);
-  return bytes;
+  return drixtest::StateFileBytes(bytes);
 }
 
 TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
@@ -100,7 +101,7 @@ TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;
-    drixtest::WriteFileBytes(folder / "drix.state", StateRecord(c.width, c.height, c.scale));
+    drixtest::WriteFileBytes(folder / "drix.state", StateFile(c.width, c.height, c.scale));
     const drixtest::ProcessResult result =
         RunProcess({kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"});
     ASSERT_EQ(result.status, 0) << result.err;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/host/StateFileBytes.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 
@@ -34,7 +35,8 @@ TEST_F(DrixHostStateTest, SavedStateLoadsBackAndShows)
                           "Oversampling=1", "--save-state", folder / "a.state"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string saved = ReadFileBytes(folder / "a.state");
-  ASSERT_EQ(saved.size(), 100u);
+  ASSERT_EQ(saved.size(), 108u);
+  EXPECT_EQ(saved.substr(0, 8), StateFileBytes("", "DRX1", 100));
 
   // loaded, then a --set on top; the state saved afterwards holds both
   r = Host({"render", folder / "in.wav", folder / "b.wav", "--load-state", folder / "a.state", "--set", "Low Gain=3",
@@ -74,7 +76,7 @@ TEST_F(DrixHostStateTest, ShortAndLongRecordsAreExplained)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    WriteFileBytes(folder / "s.state", std::string(c.bytes, '\0'));
+    WriteFileBytes(folder / "s.state", StateFileBytes(std::string(c.bytes, '\0')));
     const ProcessResult r = Host({"state", folder / "s.state"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
