@@ -68,12 +68,6 @@ void OnInterrupt(int signal)
   _exit(128 + signal);
 }
 
-void CopyInto(char* destination, size_t capacity, const std::string& text)
-{
-  if (text.size() >= capacity) throw HostError("the path " + text + " is too long");
-  std::memcpy(destination, text.c_str(), text.size() + 1);
-}
-
 void InstallHandlers()
 {
   gStartOnNewLine = isatty(STDERR_FILENO) != 0;
@@ -91,25 +85,14 @@ void RestoreHandlers()
 
 }  // namespace
 
-InterruptCleanup::InterruptCleanup(const std::string& temporary, const std::string& fate) : mSlot(-1)
+InterruptCleanup::InterruptCleanup(const std::string& fate) : mSlot(-1)
 {
   for (int i = 0; i < kSlots && mSlot < 0; ++i) {
     bool expected = false;
     if (gSlots[i].inUse.compare_exchange_strong(expected, true)) mSlot = i;
   }
   if (mSlot < 0) throw HostError("too many output files at once");
-  Slot& slot = gSlots[mSlot];
-  try {
-    if (!temporary.empty()) {
-      CopyInto(slot.temporary, sizeof slot.temporary, temporary);
-      slot.temporaryReady.store(true, std::memory_order_release);
-    }
-    SetFate(fate);
-  } catch (...) {
-    slot.temporaryReady.store(false);
-    slot.inUse.store(false);
-    throw;
-  }
+  SetFate(fate);
   if (gRegistrations++ == 0) InstallHandlers();
 }
 
@@ -130,6 +113,15 @@ void InterruptCleanup::SetFate(const std::string& fate)
   std::memcpy(slot.fate, text.data(), text.size());
   slot.fateLength = text.size();
   slot.fateReady.store(true, std::memory_order_release);
+}
+
+void InterruptCleanup::SetTemporary(const std::string& path)
+{
+  Slot& slot = gSlots[mSlot];
+  slot.temporaryReady.store(false, std::memory_order_release);
+  if (path.size() >= sizeof slot.temporary) throw HostError("the path " + path + " is too long");
+  std::memcpy(slot.temporary, path.c_str(), path.size() + 1);
+  slot.temporaryReady.store(true, std::memory_order_release);
 }
 
 void InterruptCleanup::ForgetTemporary() { gSlots[mSlot].temporaryReady.store(false); }

@@ -10,16 +10,19 @@ namespace drixhost {
 
 class InterruptCleanup {
 public:
-  // host thread. temporary is the file to remove (empty for none); fate ends "drix-host: interrupted; " for this
-  // output, e.g. "out.wav was left as it was". The first registration installs the handlers, the last one's end
-  // puts back those that were there before. Throws HostError when every slot is taken or a path is too long.
-  InterruptCleanup(const std::string& temporary, const std::string& fate);
+  // host thread. fate ends "drix-host: interrupted; " for this output, e.g. "out.wav was left as it was". The
+  // first registration installs the handlers, the last one's end puts back those that were there before. Throws
+  // HostError when every slot is taken.
+  explicit InterruptCleanup(const std::string& fate);
   ~InterruptCleanup();
   InterruptCleanup(const InterruptCleanup&) = delete;
   InterruptCleanup& operator=(const InterruptCleanup&) = delete;
 
   // host thread
   void SetFate(const std::string& fate);
+  // host thread; the file that an interrupt removes, named before it is created so that no moment is left in
+  // which it exists unknown to the handler. Throws HostError for a path that is too long.
+  void SetTemporary(const std::string& path);
   // host thread; the temporary was renamed into place or removed, so an interrupt must leave it alone
   void ForgetTemporary();
 

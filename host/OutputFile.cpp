@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,13 +84,27 @@ mode_t NewFileMode()
   return 0666 & ~mask;
 }
 
-// A temporary beside where the bytes will end, hidden and named after the file so that a stray one explains itself.
-int CreateTemporary(const std::string& folder, const std::string& name, std::string& path)
+// A temporary beside where the bytes will end, hidden and named after the file so that a stray one explains
+// itself. The interrupt handler learns each name before the file exists, so no moment is left in which an
+// interrupt would leave the file behind.
+int CreateTemporary(const std::string& folder, const std::string& name, InterruptCleanup& cleanup, std::string& path)
 {
-  path = folder + "/." + name + ".XXXXXX";
-  const int fd = mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) throw HostError("cannot write in " + folder + ": " + Reason());
-  return fd;
+  static unsigned counter = 0;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  uint64_t seed = static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(getpid()) << 32);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u + ++counter;  // a 64-bit LCG step
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%06llx", static_cast<unsigned long long>(seed >> 40));
+    path = folder + "/." + name + "." + suffix;
+    cleanup.SetTemporary(path);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    cleanup.ForgetTemporary();
+    if (error != EEXIST) throw HostError("cannot write in " + folder + ": " + std::strerror(error));
+  }
+  throw HostError("cannot write in " + folder + ": no free name for a temporary file");
 }
 
 int DuplicateForWriting(int fd, const std::string& path)
@@ -155,47 +171,38 @@ OutputFile::OutputFile(std::string path) : mPath(std::move(path))
   if (mPath.empty()) throw HostError("the output file's name is empty");
   const std::string followed = mPath == "-" ? "" : FollowLinks(mPath);
   const int namedFd = mPath == "-" ? STDOUT_FILENO : DescriptorNamedBy(followed);
-  bool device = false;
-  if (namedFd >= 0) {
-    mCopyFd = DuplicateForWriting(namedFd, mPath);
-  } else {
+  struct stat existing {};
+  bool exists = false;
+  if (namedFd < 0) {
     mTarget = followed;
-    struct stat status {};
-    if (stat(mTarget.c_str(), &status) == 0) {
-      if (S_ISDIR(status.st_mode)) throw HostError("cannot write " + mPath + ": it is a folder");
+    if (stat(mTarget.c_str(), &existing) == 0) {
+      if (S_ISDIR(existing.st_mode)) throw HostError("cannot write " + mPath + ": it is a folder");
       if (!MayWrite(mTarget)) throw HostError("cannot write " + mPath + ": " + Reason());
-      mRename = S_ISREG(status.st_mode);
-      mReplacesExisting = mRename;
-      device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
+      exists = true;
     } else if (errno == ENOENT || errno == ENOTDIR) {
       if (mTarget.back() == '/') throw HostError("cannot write " + mPath + ": the name ends in '/', as a folder's");
       const std::string folder = FolderOf(mTarget);
+      struct stat status {};
       if (stat(folder.c_str(), &status) != 0) throw HostError("the output folder " + folder + " does not exist");
       if (!S_ISDIR(status.st_mode)) throw HostError("cannot write " + mPath + ": " + folder + " is not a folder");
-      mRename = true;
     } else {
       throw HostError("cannot write " + mPath + ": " + Reason());
     }
   }
+  mRename = namedFd < 0 && (!exists || S_ISREG(existing.st_mode));
+  mReplacesExisting = mRename && exists;
 
   if (mRename) {
-    mTemporaryFd = CreateTemporary(FolderOf(mTarget), NameOf(mTarget), mTemporary);
-    try {
-      mCleanup = std::make_unique<InterruptCleanup>(
-          mTemporary, mPath + (mReplacesExisting ? " was left as it was" : " was not written"));
-    } catch (...) {
-      close(mTemporaryFd);
-      unlink(mTemporary.c_str());
-      throw;
-    }
-    struct stat status {};
-    if (mReplacesExisting && stat(mTarget.c_str(), &status) == 0) {
+    mCleanup =
+        std::make_unique<InterruptCleanup>(mPath + (mReplacesExisting ? " was left as it was" : " was not written"));
+    mTemporaryFd = CreateTemporary(FolderOf(mTarget), NameOf(mTarget), *mCleanup, mTemporary);
+    if (mReplacesExisting) {
       // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root may give a
       // file away; anyone else's replaced file becomes theirs, as with any editor's save.
-      if (status.st_uid != geteuid() || status.st_gid != getegid()) {
-        [[maybe_unused]] const int kept = fchown(mTemporaryFd, status.st_uid, status.st_gid);
+      if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
+        [[maybe_unused]] const int kept = fchown(mTemporaryFd, existing.st_uid, existing.st_gid);
       }
-      fchmod(mTemporaryFd, status.st_mode & 07777);
+      fchmod(mTemporaryFd, existing.st_mode & 07777);
     } else {
       fchmod(mTemporaryFd, NewFileMode());
     }
@@ -204,18 +211,22 @@ OutputFile::OutputFile(std::string path) : mPath(std::move(path))
 
   // The bytes are collected in a temporary file, as the containers seek back to their headers, and copied over
   // once complete. /dev is a small in-memory folder, so a device's temporary goes to the temporary folder.
+  mCleanup = std::make_unique<InterruptCleanup>(ShownName(mPath) + " received nothing");
+  const bool device = exists && (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode));
   const char* systemTemporary = std::getenv("TMPDIR");
   std::string folder = systemTemporary && *systemTemporary ? systemTemporary : "/tmp";
   if (!mTarget.empty() && !device && MayWrite(FolderOf(mTarget), W_OK | X_OK)) folder = FolderOf(mTarget);
   std::string temporary;
-  mTemporaryFd = CreateTemporary(folder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), temporary);
+  mTemporaryFd = CreateTemporary(folder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), *mCleanup, temporary);
   unlink(temporary.c_str());  // nothing is left behind however the process ends
-  try {
-    mCleanup = std::make_unique<InterruptCleanup>("", ShownName(mPath) + " received nothing");
-  } catch (...) {
-    close(mTemporaryFd);
-    if (mCopyFd >= 0) close(mCopyFd);
-    throw;
+  mCleanup->ForgetTemporary();
+  if (namedFd >= 0) {
+    try {
+      mCopyFd = DuplicateForWriting(namedFd, mPath);
+    } catch (...) {
+      close(mTemporaryFd);
+      throw;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // file left exactly as it was.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -64,6 +65,16 @@ std::vector<std::string> Render(const TemporaryFolder& folder, const std::string
                                 std::vector<std::string> extra = {}, const std::string& module = kFixture)
 {
   std::vector<std::string> arguments{"--plugin", module, "render", input, folder / "out.wav"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return arguments;
+}
+
+// A valid mono input rendered to output.
+std::vector<std::string> RenderTo(const TemporaryFolder& folder, const std::string& output,
+                                  std::vector<std::string> extra = {})
+{
+  WriteWav(folder / "in.wav", 1, 48000);
+  std::vector<std::string> arguments{"--plugin", kFixture, "render", folder / "in.wav", output};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   return arguments;
 }
@@ -209,6 +220,35 @@ const ErrorCase kErrors[] = {
        return std::vector<std::string>{"--plugin", kFixture, "render", f / "in.wav", f / "nowhere/out.wav"};
      },
      "does not exist"},
+    {"OutputIsAFolder", [](const auto& f) { return RenderTo(f, f.Path()); }, "is a folder"},
+    {"OutputUnderAFile", [](const auto& f) { return RenderTo(f, f / "in.wav/out.wav"); }, "is not a folder"},
+    {"EmptyOutputPath", [](const auto& f) { return RenderTo(f, ""); }, "empty"},
+    {"StateInAMissingFolder",
+     [](const auto& f) {
+       return RenderTo(f, f / "out.wav", {"--save-state", f / "nowhere/x.state"});
+     },
+     "does not exist"},
+    {"SaveStateNamesTheOutput",
+     [](const auto& f) {
+       return RenderTo(f, f / "out.wav", {"--save-state", f.Path() + "/./out.wav"});
+     },
+     "names the output file"},
+    {"SaveStateNamesTheNewOutput",
+     [](const auto& f) {
+       return RenderTo(f, f / "new.wav", {"--save-state", f / "new.wav"});
+     },
+     "names the output file"},
+    {"SaveStateNamesTheInputThroughALink",
+     [](const auto& f) {
+       symlink("in.wav", (f / "link.wav").c_str());
+       return RenderTo(f, f / "out.wav", {"--save-state", f / "link.wav"});
+     },
+     "names the input file"},
+    {"LoadStateIsAWav",
+     [](const auto& f) {
+       return RenderTo(f, f / "out.wav", {"--load-state", f / "in.wav"});
+     },
+     "is not a state of this plug-in: it starts with 'RIFF'"},
     {"BadModulePath",
      [](const auto& f) {
        WriteWav(f / "in.wav", 1, 48000);

@@ -1,5 +1,6 @@
 // drix-host's state options and sub-command, end to end through the module.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,54 @@ TEST_F(DrixHostStateTest, ShortAndLongRecordsAreExplained)
     const ProcessResult r = Host({"state", folder / "s.state"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(DrixHostStateTest, AStateFileIsReadWholeOrRefused)
+{
+  const std::string record(100, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;  // in the output of `state`, or in the one error line when refused is set
+    bool refused;
+  };
+  const Case cases[] = {
+      {"whole", StateFileBytes(record), "whole record", false},
+      {"short, size field 16", StateFileBytes(std::string(16, '\0')), "short record: 16 of 100 bytes", false},
+      {"long", StateFileBytes(std::string(130, '\0')), "the 30 bytes after them ignored", false},
+      {"another identifier", StateFileBytes(record, "DRX2"), "starts with 'DRX2', not 'DRX1'", true},
+      {"unprintable identifier", StateFileBytes(record, std::string("\xAB\0\0\0", 4)), "starts with 0xab000000", true},
+      {"a WAV", ReadFileBytes(folder / "in.wav"), "starts with 'RIFF', not 'DRX1'", true},
+      {"cut short", StateFileBytes(record).substr(0, 60), "100 data bytes, 52 follow", true},
+      {"cut inside the header", StateFileBytes(record).substr(0, 6), "ends inside its header", true},
+      {"cut inside the identifier", "DR", "no chunk identifier", true},
+      {"bytes after the data", StateFileBytes(record) + "extra", "5 bytes after its 100 data bytes", true},
+      {"a size field beyond any state", StateFileBytes(record, "DRX1", 0xFFFFFFFF), "4294967295 data bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder place;
+    WriteFileBytes(place / "s.state", c.bytes);
+    WriteFileBytes(place / "out.wav", "keep");
+    const ProcessResult shown = Host({"state", place / "s.state"});
+    const ProcessResult rendered =
+        Host({"render", folder / "in.wav", place / "out.wav", "--load-state", place / "s.state"});
+    if (!c.refused) {
+      EXPECT_EQ(shown.status, 0) << shown.err;
+      EXPECT_NE(shown.out.find(c.says), std::string::npos) << shown.out;
+      EXPECT_EQ(rendered.status, 0) << rendered.err;
+      continue;
+    }
+    for (const ProcessResult& r : {shown, rendered}) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err.rfind("drix-host: error: the state file " + place / "s.state", 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(ReadFileBytes(place / "out.wav"), "keep");
+    EXPECT_EQ(place.Entries(), (std::vector<std::string>{"out.wav", "s.state"}));
   }
 }
 

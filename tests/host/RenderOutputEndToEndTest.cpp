@@ -1,0 +1,153 @@
+// Where a real drix-host render puts its output: standard output, the input itself, and what an interrupt leaves.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/host/Subprocess.h"
+#include "tests/host/TestAudio.h"
+
+namespace {
+
+using drixtest::ReadFileBytes;
+using drixtest::RunProcess;
+using drixtest::TemporaryFolder;
+using drixtest::WriteFileBytes;
+
+const std::string kHost = DRIX_HOST_EXECUTABLE;
+const std::string kFixture = DRIX_TEST_FIXTURE_MODULE;
+const std::string kPrecious = "an earlier render that must survive";
+
+std::vector<std::string> Render(const std::string& input, const std::string& output,
+                                const std::vector<std::string>& extra = {})
+{
+  std::vector<std::string> command{kHost, "--plugin", kFixture, "render", input, output};
+  command.insert(command.end(), extra.begin(), extra.end());
+  return command;
+}
+
+// The interleaved samples of an audio file, with its rate and channel count in front.
+std::vector<float> Samples(const std::string& path)
+{
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return {};
+  std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_float(file, samples.data(), info.frames);
+  sf_close(file);
+  samples.insert(samples.begin(), {static_cast<float>(info.samplerate), static_cast<float>(info.channels)});
+  return samples;
+}
+
+TEST(RenderOutput, DashWritesTheFileToStandardOutput)
+{
+  TemporaryFolder folder;
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, drixtest::TestSignal(2, 3000));
+  const auto toFile = RunProcess(Render(folder / "in.wav", folder / "out.wav"));
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  const auto toStdout = RunProcess(Render(folder / "in.wav", "-"));
+  ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+  WriteFileBytes(folder / "stdout.wav", toStdout.out);
+  EXPECT_EQ(Samples(folder / "stdout.wav"), Samples(folder / "out.wav"));
+  EXPECT_GT(Samples(folder / "out.wav").size(), 6000u);
+}
+
+TEST(RenderOutput, TheInputMayBeTheOutput)
+{
+  TemporaryFolder folder;
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, drixtest::TestSignal(1, 5000));
+  const auto elsewhere = RunProcess(Render(folder / "in.wav", folder / "expected.wav", {"--set", "Gain=-6"}));
+  ASSERT_EQ(elsewhere.status, 0) << elsewhere.err;
+  const auto inPlace = RunProcess(Render(folder / "in.wav", folder / "in.wav", {"--set", "Gain=-6"}));
+  ASSERT_EQ(inPlace.status, 0) << inPlace.err;
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"expected.wav", "in.wav"}));
+  EXPECT_EQ(Samples(folder / "in.wav"), Samples(folder / "expected.wav"));
+  EXPECT_GT(Samples(folder / "in.wav").size(), 5000u);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  int status;           // 128 + the signal's number, as a shell reports a process that a signal ended
+  bool whileRendering;  // else as soon as the output's temporary file exists, before the module is loaded
+};
+
+// A render long enough (three minutes in blocks of 16 frames) to be caught at work.
+class RenderInterrupt : public ::testing::TestWithParam<SignalCase> {
+protected:
+  static void SetUpTestSuite()
+  {
+    sInputFolder = new TemporaryFolder;
+    constexpr int kThreeMinutes = 3 * 60 * 48000;
+    drixtest::WriteTestFile(*sInputFolder / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000,
+                            drixtest::TestSignal(2, kThreeMinutes));
+  }
+  static void TearDownTestSuite()
+  {
+    delete sInputFolder;
+    sInputFolder = nullptr;
+  }
+
+  static bool HasTemporary(const TemporaryFolder& folder)
+  {
+    for (const std::string& name : folder.Entries()) {
+      if (name[0] == '.') return true;
+    }
+    return false;
+  }
+
+  static TemporaryFolder* sInputFolder;
+};
+
+TemporaryFolder* RenderInterrupt::sInputFolder = nullptr;
+
+TEST_P(RenderInterrupt, RemovesTheTemporaryAndLeavesTheOldOutput)
+{
+  const SignalCase& c = GetParam();
+  TemporaryFolder folder;
+  WriteFileBytes(folder / "out.wav", kPrecious);
+  TemporaryFolder logs;  // apart, so that the output's folder holds only what drix-host makes
+  const int child = drixtest::StartProcess(
+      Render(*sInputFolder / "long.wav", folder / "out.wav", {"--block", "16", "--save-state", folder / "new.state"}),
+      logs / "stdout", logs / "stderr");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!HasTemporary(folder) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(HasTemporary(folder)) << "the render never started writing";
+  // the parameter listing comes just before the audio thread starts
+  while (c.whileRendering && ReadFileBytes(logs / "stderr").find("Delay = ") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (c.whileRendering) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(child, c.signal);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {}
+
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), c.status);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+  EXPECT_EQ(ReadFileBytes(folder / "out.wav"), kPrecious);
+  const std::string err = ReadFileBytes(logs / "stderr");
+  const std::string line = "drix-host: interrupted; " + folder / "out.wav" + " was left as it was; " +
+                           folder / "new.state" + " was not written\n";
+  EXPECT_EQ(err.substr(err.size() - std::min(err.size(), line.size())), line) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RenderInterrupt,
+                         ::testing::Values(SignalCase{"TermAtOnce", SIGTERM, 143, false},
+                                           SignalCase{"TermWhileRendering", SIGTERM, 143, true},
+                                           SignalCase{"IntWhileRendering", SIGINT, 130, true},
+                                           SignalCase{"HupWhileRendering", SIGHUP, 129, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
