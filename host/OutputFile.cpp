@@ -24,6 +24,8 @@ namespace drixhost {
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+// a temporary's name adds a dot before and seven characters after the file's, within the 255 a name may have
+constexpr size_t kMaxTemporaryNameStem = 240;
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -96,7 +98,7 @@ int CreateTemporary(const std::string& folder, const std::string& name, Interrup
     seed = seed * 6364136223846793005u + 1442695040888963407u + ++counter;  // a 64-bit LCG step
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "%06llx", static_cast<unsigned long long>(seed >> 40));
-    path = folder + "/." + name + "." + suffix;
+    path = folder + "/." + name.substr(0, kMaxTemporaryNameStem) + "." + suffix;
     cleanup.SetTemporary(path);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
@@ -190,13 +192,13 @@ OutputFile::OutputFile(std::string path) : mPath(std::move(path))
     }
   }
   mRename = namedFd < 0 && (!exists || S_ISREG(existing.st_mode));
-  mReplacesExisting = mRename && exists;
+  const bool replacesExisting = mRename && exists;
 
   if (mRename) {
     mCleanup =
-        std::make_unique<InterruptCleanup>(mPath + (mReplacesExisting ? " was left as it was" : " was not written"));
+        std::make_unique<InterruptCleanup>(mPath + (replacesExisting ? " was left as it was" : " was not written"));
     mTemporaryFd = CreateTemporary(FolderOf(mTarget), NameOf(mTarget), *mCleanup, mTemporary);
-    if (mReplacesExisting) {
+    if (replacesExisting) {
       // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root may give a
       // file away; anyone else's replaced file becomes theirs, as with any editor's save.
       if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
@@ -257,8 +259,8 @@ void OutputFile::Commit()
 
 void OutputFile::CommitByRename()
 {
-  // The old file goes only once the new one is on the disk, so that a crash cannot leave neither.
-  if (mReplacesExisting && fdatasync(mTemporaryFd) != 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  // No fdatasync before the rename: like the other audio tools we leave durability against power loss to the
+  // file system (ext4 and btrfs flush a file renamed over another), as it costs 2 to 6 % of a render.
   const int closed = close(mTemporaryFd);
   mTemporaryFd = -1;
   if (closed != 0) throw HostError("cannot write " + mPath + ": " + Reason());

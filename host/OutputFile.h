@@ -42,7 +42,6 @@ private:
   // The file replaced, links followed, or the device, FIFO or socket written into.
   std::string mTarget;
   bool mRename = false;
-  bool mReplacesExisting = false;
   bool mCommitted = false;
   // the named temporary of a rename; a copy's temporary is removed from its folder as soon as it is open
   std::string mTemporary;
