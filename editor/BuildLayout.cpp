@@ -3,11 +3,11 @@
 #include <array>
 
 #include "editor/EditorStyle.h"
+#include "params/ParamIndex.h"
 #include "platform/igraphics/ActionFunctions.h"
 #include "platform/igraphics/IBKnobControl.h"
 #include "platform/igraphics/IBSwitchControl.h"
 #include "platform/igraphics/IBitmapControl.h"
-#include "plugin/ParamIndex.h"
 
 using namespace iplug::igraphics;
 

@@ -12,9 +12,9 @@
 #include "dsp/OversampledSaturation.h"
 #include "dsp/StereoSection.h"
 #include "dsp/compressor.h"
+#include "params/ParamIndex.h"
 #include "platform/iplug/IPlugAAX.h"
 #include "platform/iplug/PluginConfig.h"
-#include "plugin/ParamIndex.h"
 #include "plugin/SubBlock.h"
 
 class DRIX : public iplug::IPlugAAX {

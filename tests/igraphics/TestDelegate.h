@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "params/ParamIndex.h"
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/iplug/IParam.h"
-#include "plugin/ParamIndex.h"
 
 namespace drixtest {
 
