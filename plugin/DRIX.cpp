@@ -4,42 +4,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 #include "dsp/MeterBallistics.h"
 #include "dsp/SoftSaturate.h"
 #include "editor/MakeEditorGraphics.h"
+#include "params/ParamTable.h"
 
 using iplug::FourCharCode;
-using iplug::IParam;
 
 namespace {
-
-// The parameter table, declared in this order. The meter's slot 7 is never declared.
-struct ParamDeclaration {
-  ParamIndex index;
-  const char* name;
-  bool isInteger;
-  double defaultValue;
-  double minValue;
-  double maxValue;
-  double step;  // integers step by 1
-  const char* label;
-};
-
-constexpr ParamDeclaration kParamTable[] = {
-    {kInput, "Input", false, 0.0, -24.0, 24.0, 0.1, "dB"},
-    {kOutput, "Output", false, 0.0, -24.0, 24.0, 0.1, "dB"},
-    {kLowGain, "Low Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
-    {kMidGain, "Mid Gain", false, 0.0, -12.0, 12.0, 0.1, "dB"},
-    {kMidFrequency, "Mid Frequency", false, 0.0, 0.15, 7.0, 0.01, "kHz"},  // default below the range: starts at 0.15
-    {kHighGain, "High Gain", false, 0.0, -15.0, 15.0, 0.1, "dB"},
-    {kCompression, "Compression", false, 0.0, 0.0, 30.0, 0.1, "dB"},
-    {kEqualizerIn, "Equalizer Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},    // 1 = equaliser in
-    {kCompressorIn, "Compressor Bypass", true, 1.0, 0.0, 1.0, 1.0, ""},  // 1 = compressor in
-    {kOversampling, "Oversampling", true, 0.0, 0.0, 1.0, 1.0, ""},
-};
-static_assert(std::size(kParamTable) == kNumParams - 1, "every parameter slot but the meter's is declared");
 
 // Larger input magnitudes (and every non-finite one) enter the chain as 0: the gains after the DC blocker could
 // otherwise overflow the sections' single precision and leave a section's state non-finite for good.
@@ -85,14 +58,7 @@ iplug::PluginConfig DRIX::MakeConfig()
 
 DRIX::DRIX(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, MakeConfig())
 {
-  for (const ParamDeclaration& p : kParamTable) {
-    IParam* param = GetParam(p.index);
-    if (p.isInteger)
-      param->InitInt(p.name, static_cast<int>(p.defaultValue), static_cast<int>(p.minValue),
-                     static_cast<int>(p.maxValue), p.label);
-    else
-      param->InitDouble(p.name, p.defaultValue, p.minValue, p.maxValue, p.step, p.label);
-  }
+  DeclareParams(*this);
   mMakeGraphicsFunc = MakeGraphicsFunction(*this);
   mLayoutFunc = LayoutFunction();
 }

@@ -1,13 +1,12 @@
 #pragma once
-// An editor delegate for the toolkit's and the editor's tests: it declares the eleven parameters as the
-// plug-in does and records what the editor asks of the host.
+// An editor delegate for the toolkit's and the editor's tests: it declares the parameters from the plug-in's
+// own table and records what the editor asks of the host.
 
 #include <string>
 #include <vector>
 
-#include "params/ParamIndex.h"
+#include "params/ParamTable.h"
 #include "platform/igraphics/IGEditorDelegate.h"
-#include "platform/iplug/IParam.h"
 
 namespace drixtest {
 
@@ -21,16 +20,7 @@ public:
 
   TestDelegate() : IGEditorDelegate(kNumParams)
   {
-    GetParam(kInput)->InitDouble("Input", 0., -24., 24., 0.1, "dB");
-    GetParam(kOutput)->InitDouble("Output", 0., -24., 24., 0.1, "dB");
-    GetParam(kLowGain)->InitDouble("Low Gain", 0., -15., 15., 0.1, "dB");
-    GetParam(kMidGain)->InitDouble("Mid Gain", 0., -12., 12., 0.1, "dB");
-    GetParam(kMidFrequency)->InitDouble("Mid Frequency", 0., 0.15, 7., 0.01, "kHz");
-    GetParam(kHighGain)->InitDouble("High Gain", 0., -15., 15., 0.1, "dB");
-    GetParam(kCompression)->InitDouble("Compression", 0., 0., 30., 0.1, "dB");
-    GetParam(kEqualizerIn)->InitInt("Equalizer Bypass", 1, 0, 1);
-    GetParam(kCompressorIn)->InitInt("Compressor Bypass", 1, 0, 1);
-    GetParam(kOversampling)->InitInt("Oversampling", 0, 0, 1);
+    DeclareParams(*this);
     SetEditorSizeLimits(85, 342, 298, 1192);
   }
 
