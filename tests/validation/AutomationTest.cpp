@@ -5,9 +5,9 @@
 #include <random>
 #include <thread>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using AutomationFuzz = ModuleTest;
 
 TEST_P(AutomationFuzz, RandomParametersEvery32FramesWhileAudioRuns)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   auto instance = session.NewInstance(2, kRate);
   const auto parameters = instance->Parameters();
   ASSERT_FALSE(parameters.empty());

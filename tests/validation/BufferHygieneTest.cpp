@@ -3,9 +3,9 @@
 
 #include <random>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ using BufferHygiene = ModuleTest;
 
 TEST_P(BufferHygiene, InPlaceEqualsOutOfPlaceEveryLayoutAndSwitchCombination)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   for (const Settings& settings : SwitchCombinations(UnderTest(), UnderTest().everySectionIn)) {
     SCOPED_TRACE(Describe(settings));
     for (int channels : {1, 2}) {
@@ -61,7 +61,7 @@ TEST_P(BufferHygiene, InPlaceEqualsOutOfPlaceEveryLayoutAndSwitchCombination)
 
 TEST_P(BufferHygiene, RandomBlocksOfZeroTo512FramesAreBitIdenticalToBlocksOf512)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   std::mt19937 random(Seed() + 4);
   std::uniform_int_distribution<int32_t> size(0, 512);
   for (const Settings& settings : SwitchCombinations(UnderTest(), UnderTest().everySectionIn)) {
@@ -81,7 +81,7 @@ TEST_P(BufferHygiene, RandomBlocksOfZeroTo512FramesAreBitIdenticalToBlocksOf512)
 
 TEST_P(BufferHygiene, ZeroLengthBlockAfterASwitchWritesNothingMovesNothingReportsLatency)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   const Planar input = Noise(2, 8192, Seed() + 6);
   for (const Settings& before : SwitchCombinations(UnderTest(), UnderTest().everySectionIn)) {
     for (const std::string& flipped : UnderTest().switches) {
@@ -112,7 +112,7 @@ TEST_P(BufferHygiene, ZeroLengthBlockAfterASwitchWritesNothingMovesNothingReport
 
 TEST_P(BufferHygiene, LongerBlockMidStreamResetsAndStaysCleanAndDeterministic)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   const Settings& settings = UnderTest().everySectionIn;
   const Planar input = Noise(2, 2 * kFrames, Seed() + 7);
   constexpr int64_t kLongAt = 512 * 40;

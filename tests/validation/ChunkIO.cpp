@@ -43,4 +43,15 @@ std::string FirstParameterOutOfRange(drixhost::PluginInstance& instance)
   return {};
 }
 
+bool HasStateChunk(drixhost::PluginInstance& instance)
+{
+  int32_t count = 0;
+  if (instance.Effect().GetNumberOfChunks(&count) != AAX_SUCCESS) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    AAX_CTypeID id = 0;
+    if (instance.Effect().GetChunkIDFromIndex(i, &id) == AAX_SUCCESS && id == kStateChunkID) return true;
+  }
+  return false;
+}
+
 }  // namespace drixtest

@@ -14,6 +14,11 @@ using Bytes = std::vector<uint8_t>;
 Bytes SaveChunk(drixhost::PluginInstance& instance, uint32_t chunkID);
 AAX_Result LoadChunk(drixhost::PluginInstance& instance, uint32_t chunkID, const Bytes& bytes);
 
+// The chunk identifier of DRIX's state record.
+constexpr uint32_t kStateChunkID = 0x44525831;  // 'DRX1'
+// true when the instance answers the chunk calls with the state record
+bool HasStateChunk(drixhost::PluginInstance& instance);
+
 // Every host parameter within its range: normalised in 0..1 and the value within [minimum, maximum].
 // Returns the name of the first one that is not, or an empty text.
 std::string FirstParameterOutOfRange(drixhost::PluginInstance& instance);

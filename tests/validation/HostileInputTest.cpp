@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using HostileInput = ModuleTest;
 TEST_P(HostileInput, OneBadBlockThenNormalAudioStaysFiniteOnBothChannels)
 {
   if (!UnderTest().cleansHostileInput) GTEST_SKIP() << UnderTest().name << " passes its input through unchecked";
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   for (const HostileCase& hostile : kHostile) {
     SCOPED_TRACE(hostile.name);
     auto instance = session.NewInstance(2, kRate, UnderTest().everySectionIn);

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using Latency = ModuleTest;
 
 TEST_P(Latency, ImpulsePeakLandsAtTheReportedLatency)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   // a flat equaliser and no compression: only the switches shape the path
   Settings flat = {};
   for (const Settings& settings : SwitchCombinations(UnderTest(), flat)) {

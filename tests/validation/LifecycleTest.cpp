@@ -3,8 +3,8 @@
 
 #include <dlfcn.h>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_P(Lifecycle, ModuleLoadsWithImmediateBindingAndLocalSymbols)
 
 TEST_P(Lifecycle, RegisteringTwiceGivesTheSameDescription)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   const auto second = session.Module().Register();
   EXPECT_EQ(session.Record().result, AAX_SUCCESS);
   ExpectSameRegistration(session.Record(), second);
@@ -68,7 +68,7 @@ TEST_P(Lifecycle, RegisteringTwiceGivesTheSameDescription)
 
 TEST_P(Lifecycle, TwoHundredCreateDestroyCyclesThenUnloadable)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   constexpr int kCycles = 200;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     const int channels = 1 + cycle % 2;

@@ -4,15 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace drixtest {
+#include "tests/host/ModuleSession.h"
 
-// parameter name -> value in the parameter's own unit
-using Settings = std::map<std::string, double>;
+namespace drixtest {
 
 struct ModuleUnderTest {
   std::string name;  // used in case names: letters and digits only

@@ -6,8 +6,8 @@
 #include <locale>
 #include <map>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ using ParameterTexts = ModuleTest;
 
 TEST_P(ParameterTexts, SameUnderClassicAndGermanLocaleHostLocaleUntouched)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   auto instance = session.NewInstance(2, 48000.0);
   TextTable classic;
   {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using RealtimeSafety = ModuleTest;
 TEST_P(RealtimeSafety, NoHeapCallOrLockOnTheAudioThreadExceptWhenTheBlockGrows)
 {
   if (!RealtimeCountingAvailable()) GTEST_SKIP() << "the sanitizer runtime owns the allocator; counted in release";
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   const auto combinations = SwitchCombinations(UnderTest(), UnderTest().everySectionIn);
   for (int channels : {1, 2}) {
     SCOPED_TRACE(channels == 1 ? "mono" : "stereo");
@@ -81,7 +81,7 @@ TEST(RealtimeCounter, CountsOnlyInsideTheAudioCallScope)
 TEST_P(RealtimeSafety, CounterSeesTheModulesOwnHeapCalls)
 {
   if (!RealtimeCountingAvailable()) GTEST_SKIP() << "the sanitizer runtime owns the allocator; counted in release";
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   const AAX_CreateObjectProc create = session.Effect().Proc(AAX_eProcID_CreateEffectParameters);
   ASSERT_NE(create, nullptr);
   const RealtimeCounts before = CountsOnThisThread();

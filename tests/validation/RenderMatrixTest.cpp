@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_P(RenderMatrix, OneSecondOfNoiseEverySectionIn)
 {
   const MatrixCase& c = GetParam();
   SCOPED_TRACE("seed " + std::to_string(Seed()));
-  ValidationSession session(*c.module);
+  ModuleSession session(c.module->path);
   auto instance = session.NewInstance(c.channels, c.rate, c.module->everySectionIn);
   const Planar input = Noise(c.channels, static_cast<int64_t>(c.rate), Seed(), kNoisePeak);
   RenderOptions options;
@@ -86,7 +86,7 @@ using SwitchMatrix = ModuleTest;
 
 TEST_P(SwitchMatrix, EverySwitchCombinationAt48kHzInBlocksOf512)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   for (const Settings& settings : SwitchCombinations(UnderTest(), UnderTest().everySectionIn)) {
     SCOPED_TRACE(Describe(settings));
     for (int channels : {1, 2}) {
@@ -103,7 +103,7 @@ class SilenceAfterNoise : public ModuleTest {
 protected:
   void Run(double rate)
   {
-    ValidationSession session(UnderTest());
+    ModuleSession session(UnderTest().path);
     auto instance = session.NewInstance(2, rate, UnderTest().everyBoostAtMaximum);
     const float loud = 0.9f;
     ExpectCleanOutput(UnderTest(), UnderTest().everyBoostAtMaximum,

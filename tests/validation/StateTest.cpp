@@ -7,10 +7,10 @@
 #include <random>
 #include <thread>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ChunkIO.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ class StateRecord : public ModuleTest {
 protected:
   void SetUp() override
   {
-    mSession = std::make_unique<ValidationSession>(UnderTest());
+    mSession = std::make_unique<ModuleSession>(UnderTest().path);
     auto probe = mSession->NewInstance(2, kRate);
     if (!HasStateChunk(*probe)) {
       GTEST_SKIP() << UnderTest().name << " does not answer the chunk calls with a 'DRX1' state record";
     }
   }
-  std::unique_ptr<ValidationSession> mSession;
+  std::unique_ptr<ModuleSession> mSession;
 };
 
 TEST_P(StateRecord, SaveLoadSaveIsByteIdentical)

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ChunkIO.h"
 #include "tests/validation/ValidationParams.h"
-#include "tests/validation/ValidationSession.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using Threads = ModuleTest;
 
 TEST_P(Threads, FiveHundredBlocksWhileParametersChunksAndMeterRunOnOtherThreads)
 {
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   auto instance = session.NewInstance(2, 48000.0, UnderTest().everySectionIn);
   const auto parameters = instance->Parameters();
   const bool chunks = HasStateChunk(*instance);
@@ -71,7 +71,7 @@ TEST_P(Threads, EightInstancesOnEightThreadsMatchTheirSoloRenders)
 {
   constexpr double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 45678.9, 32000.0};
   const int64_t frames = kSanitized ? 12000 : 48000;
-  ValidationSession session(UnderTest());
+  ModuleSession session(UnderTest().path);
   std::vector<Planar> inputs, solo, together(8);
   for (int i = 0; i < 8; ++i) {
     inputs.push_back(Noise(1 + i % 2, frames, Seed() + 20 + static_cast<uint32_t>(i)));

@@ -15,9 +15,9 @@ using Kind = FieldRecord::Kind;
 
 TEST_F(DrixModuleTest, DescribesOneEffectWithItsNamesCodesAndProcedures)
 {
-  const drixhost::EffectRecord& effect = record.effects[0];
+  const drixhost::EffectRecord& effect = Record().effects[0];
   EXPECT_EQ(effect.names, std::vector<std::string>{"DRIX"});
-  EXPECT_EQ(record.packageNames, std::vector<std::string>{"DRIX"});
+  EXPECT_EQ(Record().packageNames, std::vector<std::string>{"DRIX"});
   EXPECT_EQ(effect.categories, std::vector<uint32_t>{1});
   EXPECT_EQ(effect.id.rfind("com.", 0), 0u) << effect.id;
   EXPECT_NE(effect.id.find("DRIX"), std::string::npos) << effect.id;
@@ -26,9 +26,9 @@ TEST_F(DrixModuleTest, DescribesOneEffectWithItsNamesCodesAndProcedures)
   EXPECT_EQ(effect.procs[1].id, AAX_eProcID_CreateEffectGUI);
   EXPECT_NE(effect.procs[0].proc, nullptr);
   EXPECT_NE(effect.procs[1].proc, nullptr);
-  EXPECT_EQ(record.manufacturerName, "Quill Marsh");
-  EXPECT_EQ(record.packageVersion, 0x00040000u);
-  EXPECT_TRUE(module->Services().Assertions().empty());
+  EXPECT_EQ(Record().manufacturerName, "Quill Marsh");
+  EXPECT_EQ(Record().packageVersion, 0x00040000u);
+  EXPECT_TRUE(Module().Services().Assertions().empty());
 }
 
 struct SetupCase {
@@ -43,8 +43,8 @@ class DrixSetupTest : public DrixModuleTest, public ::testing::WithParamInterfac
 TEST_P(DrixSetupTest, SendsItsPropertiesAndFieldsInOrder)
 {
   const SetupCase& c = GetParam();
-  ASSERT_EQ(record.effects[0].setups.size(), 2u);
-  const drixhost::SetupRecord& setup = record.effects[0].setups[static_cast<size_t>(c.index)];
+  ASSERT_EQ(Record().effects[0].setups.size(), 2u);
+  const drixhost::SetupRecord& setup = Record().effects[0].setups[static_cast<size_t>(c.index)];
   EXPECT_NE(setup.process, nullptr);
 
   const std::vector<std::pair<int32_t, int32_t>> expected = {
@@ -153,7 +153,7 @@ TEST_F(DrixModuleTest, RefusedNameLeavesTheEffectOutButReportsAndStillSetsTheMak
 {
   const auto registerPlugin = EntryPoint<ACFRegisterPluginProc>("ACFRegisterPlugin");
   ASSERT_NE(registerPlugin, nullptr);
-  module->Services().Clear();
+  Module().Services().Clear();
   RefusingNameCollection collection;
   EXPECT_EQ(registerPlugin(&collection), AAX_ERROR_INVALID_ARGUMENT);
   const drixhost::RegistrationRecord delivered = collection.Record(AAX_SUCCESS);
@@ -163,7 +163,7 @@ TEST_F(DrixModuleTest, RefusedNameLeavesTheEffectOutButReportsAndStillSetsTheMak
   // the setups were still described: the descriptor holds both
   EXPECT_EQ(collection.descriptor.Record().setups.size(), 2u);
 
-  const auto assertions = module->Services().Assertions();
+  const auto assertions = Module().Services().Assertions();
   ASSERT_FALSE(assertions.empty());
   for (const auto& a : assertions) {
     EXPECT_EQ(a.file, "IPlugAAX_Describe");
@@ -207,7 +207,7 @@ TEST_F(DrixModuleTest, FailingCallInsideASetupEndsTheDescriptionAtOnce)
 {
   const auto registerPlugin = EntryPoint<ACFRegisterPluginProc>("ACFRegisterPlugin");
   ASSERT_NE(registerPlugin, nullptr);
-  module->Services().Clear();
+  Module().Services().Clear();
   RefusingSetupCollection collection;
   EXPECT_EQ(registerPlugin(&collection), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(collection.descriptor.componentsAsked, 1);  // no second setup
@@ -218,7 +218,7 @@ TEST_F(DrixModuleTest, FailingCallInsideASetupEndsTheDescriptionAtOnce)
   EXPECT_FALSE(delivered.packageVersion.has_value());
 
   bool traced = false;
-  for (const auto& t : module->Services().Traces())
+  for (const auto& t : Module().Services().Traces())
     traced =
         traced || t.message.find("AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_ARGUMENT") != std::string::npos;
   EXPECT_TRUE(traced);

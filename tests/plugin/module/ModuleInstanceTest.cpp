@@ -37,7 +37,7 @@ constexpr HostParamCase kHostParams[] = {
 
 TEST_F(DrixModuleTest, HostSeesMasterBypassThenTenParametersWithoutTheMetersSlot)
 {
-  auto instance = MakeInstance(kStereoSetup);
+  auto instance = MakeInstance(kStereo);
   const auto parameters = instance->Parameters();
   ASSERT_EQ(parameters.size(), std::size(kHostParams));
   for (size_t i = 0; i < parameters.size(); ++i) {
@@ -61,7 +61,7 @@ TEST_F(DrixModuleTest, HostSeesMasterBypassThenTenParametersWithoutTheMetersSlot
 
 TEST_F(DrixModuleTest, UnknownIdentifierIsRefusedAndChangesNothing)
 {
-  auto instance = MakeInstance(kMonoSetup);
+  auto instance = MakeInstance(kMono);
   int32_t before = 0;
   ASSERT_EQ(instance->Effect().GetNumberOfChanges(&before), AAX_SUCCESS);
   for (const char* id : {"8", "0", "12", "", "01", "Input", "1 "}) {
@@ -75,7 +75,7 @@ TEST_F(DrixModuleTest, UnknownIdentifierIsRefusedAndChangesNothing)
 
 TEST_F(DrixModuleTest, HostUpdateTakesTheValueAndCountsAChange)
 {
-  auto instance = MakeInstance(kStereoSetup);
+  auto instance = MakeInstance(kStereo);
   int32_t before = 0;
   instance->Effect().GetNumberOfChanges(&before);
   instance->Apply("1", instance->NormalizedFromValue("1", 6.0));
@@ -110,7 +110,7 @@ std::vector<std::vector<float>> Render(drixhost::PluginInstance& instance, const
 
 TEST_F(DrixModuleTest, FirstBlockReportsTheEqualisersLatencyAndOversamplingAddsItsOwn)
 {
-  auto instance = MakeInstance(kStereoSetup);
+  auto instance = MakeInstance(kStereo);
   const std::vector<std::vector<float>> silence(2, std::vector<float>(64, 0.0f));
   EXPECT_EQ(instance->Latency(), 0);
   Render(*instance, silence);
@@ -122,7 +122,7 @@ TEST_F(DrixModuleTest, FirstBlockReportsTheEqualisersLatencyAndOversamplingAddsI
 
 TEST_F(DrixModuleTest, MasterBypassPassesTheInputThroughTheLatencyDelay)
 {
-  for (int setup : {kMonoSetup, kStereoSetup}) {
+  for (int setup : {kMono, kStereo}) {
     SCOPED_TRACE(setup);
     auto instance = MakeInstance(setup);
     const int channels = instance->NumInputChannels();
@@ -159,8 +159,8 @@ TEST_F(DrixModuleTest, LiveInstancesKeepTheModuleLoaded)
   ASSERT_NE(canUnloadNow, nullptr);
   EXPECT_EQ(canUnloadNow(), 0);
   {
-    auto first = MakeInstance(kMonoSetup);
-    auto second = MakeInstance(kStereoSetup);
+    auto first = MakeInstance(kMono);
+    auto second = MakeInstance(kStereo);
     EXPECT_NE(canUnloadNow(), 0);
     first.reset();
     EXPECT_NE(canUnloadNow(), 0);

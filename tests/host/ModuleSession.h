@@ -1,20 +1,24 @@
 #pragma once
-// One module loaded and registered for a test, and instances of its mono or stereo setup with settings applied
-// through the host parameter list, as a host applies them.
+// One module loaded and registered as a host does it, for the tests that drive a module through the host-side
+// interfaces only: instances of its mono or stereo setup, with settings applied through the host parameter list.
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/RegistrationRecord.h"
-#include "tests/validation/ModuleUnderTest.h"
 
 namespace drixtest {
 
-class ValidationSession {
+// parameter name -> value in the parameter's own unit
+using Settings = std::map<std::string, double>;
+
+class ModuleSession {
 public:
-  explicit ValidationSession(const ModuleUnderTest& module);
+  // host thread; throws HostError when the module does not load or registers no effect
+  explicit ModuleSession(const std::string& path);
 
   drixhost::PluginModule& Module() { return mModule; }
   const drixhost::RegistrationRecord& Record() const { return mRecord; }
@@ -25,7 +29,6 @@ public:
   std::unique_ptr<drixhost::PluginInstance> NewInstance(int channels, double sampleRate, const Settings& settings = {});
 
 private:
-  const ModuleUnderTest& mUnderTest;
   drixhost::PluginModule mModule;
   drixhost::RegistrationRecord mRecord;
 };
@@ -33,10 +36,5 @@ private:
 // host thread: each setting by parameter name, in the parameter's own unit; throws on an unknown name
 void ApplySettings(drixhost::PluginInstance& instance, const Settings& settings);
 std::string ParameterID(drixhost::PluginInstance& instance, const std::string& name);
-
-// The chunk identifier of DRIX's state record.
-constexpr uint32_t kStateChunkID = 0x44525831;  // 'DRX1'
-// true when the instance answers the chunk calls with the state record
-bool HasStateChunk(drixhost::PluginInstance& instance);
 
 }  // namespace drixtest
