@@ -7,34 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
-#include "plugin/DRIX.h"
 #include "plugin/Factory.h"
+#include "tests/plugin/module/InitializedDrixTest.h"
 
 namespace {
 
 using drixhost::AutomationRequest;
 
-class HostFacingTest : public ::testing::Test {
+class HostFacingTest : public drixtest::InitializedDrixTest<DRIX> {
 protected:
-  void SetUp() override
-  {
-    instance = CreateInstance(iplug::InstanceInfo{});
-    effect = static_cast<AAX_CEffectParameters*>(instance);
-    effect->AddRef();
-    ASSERT_EQ(effect->Initialize(&controller, &automation), AAX_SUCCESS);
-  }
-  void TearDown() override
-  {
-    effect->Uninitialize();
-    effect->Release();
-  }
-
-  drixhost::HostController controller{44100.0f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
-  drixhost::HostAutomationDelegate automation;
-  DRIX* instance = nullptr;
-  AAX_CEffectParameters* effect = nullptr;
+  HostFacingTest() : InitializedDrixTest(44100.0f) {}
+  DRIX* NewInstance() override { return CreateInstance(iplug::InstanceInfo{}); }
 };
 
 TEST_F(HostFacingTest, EditorGestureIsTouchSetRequestRelease)

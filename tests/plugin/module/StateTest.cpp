@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
-#include "plugin/DRIX.h"
+#include "tests/plugin/module/InitializedDrixTest.h"
 
 namespace {
 
@@ -56,20 +54,10 @@ Record ChangedRecord()
   return r;
 }
 
-class StateTest : public ::testing::Test {
+class StateTest : public drixtest::InitializedDrixTest<ProbedDrix> {
 protected:
-  void SetUp() override
-  {
-    instance = new ProbedDrix;
-    effect = static_cast<AAX_CEffectParameters*>(instance);
-    effect->AddRef();
-    ASSERT_EQ(effect->Initialize(&controller, &automation), AAX_SUCCESS);
-  }
-  void TearDown() override
-  {
-    effect->Uninitialize();
-    effect->Release();
-  }
+  StateTest() : InitializedDrixTest(48000.0f) {}
+  ProbedDrix* NewInstance() override { return new ProbedDrix; }
 
   std::vector<uint8_t> GetChunk()
   {
@@ -98,11 +86,6 @@ protected:
   }
 
   double Value(int paramIdx) const { return instance->GetParam(paramIdx)->Value(); }
-
-  drixhost::HostController controller{48000.0f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
-  drixhost::HostAutomationDelegate automation;
-  ProbedDrix* instance = nullptr;
-  AAX_CEffectParameters* effect = nullptr;
 };
 
 TEST_F(StateTest, FreshInstanceWritesZeroEditorFieldsThenTheDefaults)
