@@ -88,8 +88,8 @@ TEST_P(AutomationFuzz, RandomParametersEvery32FramesWhileAudioRuns)
   const SignalSummary summary = Summarise(report.output);
   EXPECT_EQ(summary.nonFinite, 0);
   EXPECT_EQ(summary.subnormal, 0);
-  EXPECT_LE(summary.peak,
-            UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
+  EXPECT_LE(summary.peak, UnderTest().outputBound(EveryBoostAtMaximum(*instance, UnderTest()), 0.5) *
+                              UnderTest().changeTransientFactor);
   EXPECT_EQ(report.unwrittenSamples, 0);
   EXPECT_EQ(report.guardHits, 0);
 }

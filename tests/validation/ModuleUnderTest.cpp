@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "host/HostError.h"
+
 namespace drixtest {
 
 namespace {
@@ -23,7 +25,7 @@ ModuleUnderTest Fixture()
   module.path = DRIX_TEST_FIXTURE_MODULE;
   module.switches = {"Master Bypass"};
   module.everySectionIn = {{"Gain", 6.0}, {"Delay", 8.0}};
-  module.everyBoostAtMaximum = {{"Gain", 24.0}};
+  module.boosts = {"Gain"};
   // a delayed gain: exact up to single-precision rounding
   module.outputBound = [](const Settings& settings, double peak) {
     const bool bypassed = Get(settings, "Master Bypass", 0.0) >= 0.5;
@@ -46,9 +48,8 @@ ModuleUnderTest Drix()
   module.everySectionIn = {{"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0},
                            {"Compression", 12.0},     {"Low Gain", 6.0},          {"Mid Gain", -4.0},
                            {"Mid Frequency", 1.2},    {"High Gain", 3.0}};
-  module.everyBoostAtMaximum = {
-      {"Input", 24.0},     {"Output", 24.0},          {"Low Gain", 15.0},         {"Mid Gain", 12.0},
-      {"High Gain", 15.0}, {"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0}};
+  module.boosts = {"Input",     "Output",           "Low Gain",          "Mid Gain",
+                   "High Gain", "Equalizer Bypass", "Compressor Bypass", "Oversampling"};
   // The output gain divides the input gain back out and the saturation curve never exceeds its input's
   // magnitude, so |y| <= peak x (equaliser boost when in) x output gain; the compressor only cuts. The factor 4
   // covers the time-domain overshoot of the DC blocker, the shelves and the half-band filters.
@@ -76,6 +77,17 @@ const ModuleUnderTest* FindModule(const std::string& name)
     if (module.name == name) return &module;
   }
   return nullptr;
+}
+
+Settings EveryBoostAtMaximum(drixhost::PluginInstance& instance, const ModuleUnderTest& module)
+{
+  Settings settings;
+  for (const std::string& name : module.boosts) {
+    const auto parameter = instance.FindParameterByName(name);
+    if (!parameter) throw drixhost::HostError("no parameter named " + name);
+    settings[name] = parameter->maximum;
+  }
+  return settings;
 }
 
 std::vector<Settings> SwitchCombinations(const ModuleUnderTest& module, const Settings& base)

@@ -1,6 +1,6 @@
 #pragma once
 // What the suite knows about each module it validates: where it is, which parameters are its switches, the
-// settings that put every section in with every boost at maximum, and the largest output its gains allow.
+// settings that put every section in, which parameters raise the output, and the largest output its gains allow.
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,9 @@ struct ModuleUnderTest {
   bool cleansHostileInput = false;    // promises finite output after NaN or infinite input
   std::vector<std::string> switches;  // discrete 0/1 parameters whose combinations the suite walks
   Settings everySectionIn;            // every section switched in, oversampling on
-  Settings everyBoostAtMaximum;       // every gain at its largest value
+  // the parameters that raise the output when at their largest value: the gains, and the switches that put a
+  // section in
+  std::vector<std::string> boosts;
   // The largest |output| the settings allow for an input whose peak is inputPeak.
   std::function<double(const Settings&, double inputPeak)> outputBound;
   // How far a change of settings while audio runs may lift the output above that bound for a while.
@@ -32,6 +34,10 @@ inline void PrintTo(const ModuleUnderTest& module, std::ostream* out) { *out << 
 // The fixture, then DRIX.
 const std::vector<ModuleUnderTest>& ModulesUnderTest();
 const ModuleUnderTest* FindModule(const std::string& name);
+
+// module.boosts, each at the largest value of its range in the instance's host parameter list; throws on a name
+// the list lacks
+Settings EveryBoostAtMaximum(drixhost::PluginInstance& instance, const ModuleUnderTest& module);
 
 // Every combination of the module's switches, each merged over base.
 std::vector<Settings> SwitchCombinations(const ModuleUnderTest& module, const Settings& base = {});

@@ -104,12 +104,14 @@ protected:
   void Run(double rate)
   {
     ModuleSession session(UnderTest().path);
-    auto instance = session.NewInstance(2, rate, UnderTest().everyBoostAtMaximum);
+    auto instance = session.NewInstance(2, rate);
+    const Settings boosts = EveryBoostAtMaximum(*instance, UnderTest());
+    ApplySettings(*instance, boosts);
     const float loud = 0.9f;
-    ExpectCleanOutput(UnderTest(), UnderTest().everyBoostAtMaximum,
-                      Render(*instance, Noise(2, static_cast<int64_t>(rate), Seed() + 2, loud)), loud);
+    ExpectCleanOutput(UnderTest(), boosts, Render(*instance, Noise(2, static_cast<int64_t>(rate), Seed() + 2, loud)),
+                      loud);
     const RenderReport silence = Render(*instance, Silence(2, static_cast<int64_t>(20.0 * rate)));
-    ExpectCleanOutput(UnderTest(), UnderTest().everyBoostAtMaximum, silence, loud);
+    ExpectCleanOutput(UnderTest(), boosts, silence, loud);
   }
 };
 

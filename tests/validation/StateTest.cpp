@@ -63,7 +63,8 @@ TEST_P(StateRecord, FreshInstanceLoadedFromAChunkRendersBitIdentically)
 
 TEST_P(StateRecord, EveryTruncatedPrefixLoadsWithParametersInRange)
 {
-  auto original = mSession->NewInstance(2, kRate, UnderTest().everyBoostAtMaximum);
+  auto original = mSession->NewInstance(2, kRate);
+  ApplySettings(*original, EveryBoostAtMaximum(*original, UnderTest()));
   const Bytes saved = SaveChunk(*original, kStateChunkID);
   for (size_t length = 0; length <= saved.size(); ++length) {
     SCOPED_TRACE("prefix of " + std::to_string(length) + " bytes");
@@ -92,7 +93,8 @@ TEST_P(StateRecord, SetChunkFromASecondThreadWhileAudioRuns)
 {
   auto instance = mSession->NewInstance(2, kRate);
   auto a = mSession->NewInstance(2, kRate, UnderTest().everySectionIn);
-  auto b = mSession->NewInstance(2, kRate, UnderTest().everyBoostAtMaximum);
+  auto b = mSession->NewInstance(2, kRate);
+  ApplySettings(*b, EveryBoostAtMaximum(*b, UnderTest()));
   const Bytes chunks[] = {SaveChunk(*a, kStateChunkID), SaveChunk(*b, kStateChunkID)};
   std::atomic<bool> finished{false};
   // The render starts only after the first load, so that on a busy machine at least one load meets it running.
@@ -114,8 +116,8 @@ TEST_P(StateRecord, SetChunkFromASecondThreadWhileAudioRuns)
   EXPECT_GT(loads, 0);
   const SignalSummary summary = Summarise(report.output);
   EXPECT_EQ(summary.nonFinite, 0);
-  EXPECT_LE(summary.peak,
-            UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
+  EXPECT_LE(summary.peak, UnderTest().outputBound(EveryBoostAtMaximum(*instance, UnderTest()), 0.5) *
+                              UnderTest().changeTransientFactor);
   EXPECT_EQ(FirstParameterOutOfRange(*instance), "");
 }
 

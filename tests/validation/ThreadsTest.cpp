@@ -63,8 +63,8 @@ TEST_P(Threads, FiveHundredBlocksWhileParametersChunksAndMeterRunOnOtherThreads)
 
   const SignalSummary summary = Summarise(report.output);
   EXPECT_EQ(summary.nonFinite, 0);
-  EXPECT_LE(summary.peak,
-            UnderTest().outputBound(UnderTest().everyBoostAtMaximum, 0.5) * UnderTest().changeTransientFactor);
+  EXPECT_LE(summary.peak, UnderTest().outputBound(EveryBoostAtMaximum(*instance, UnderTest()), 0.5) *
+                              UnderTest().changeTransientFactor);
 }
 
 TEST_P(Threads, EightInstancesOnEightThreadsMatchTheirSoloRenders)
