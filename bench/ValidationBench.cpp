@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,9 +17,10 @@ namespace {
 
 constexpr int32_t kBlock = 512;
 
-const std::map<std::string, double> kEveryBoostAtMaximum = {
-    {"Input", 24.0},     {"Output", 24.0},          {"Low Gain", 15.0},         {"Mid Gain", 12.0},
-    {"High Gain", 15.0}, {"Equalizer Bypass", 1.0}, {"Compressor Bypass", 1.0}, {"Oversampling", 1.0}};
+// Every boost at its maximum: the normalised value 1 is each parameter's maximum, so the ranges come from the
+// plug-in's own table.
+const char* const kEveryBoostAtMaximum[] = {"Input",     "Output",           "Low Gain",          "Mid Gain",
+                                            "High Gain", "Equalizer Bypass", "Compressor Bypass", "Oversampling"};
 
 drixhost::PluginModule& Module()
 {
@@ -39,9 +39,9 @@ std::unique_ptr<drixhost::PluginInstance> NewStereoInstance(double rate)
   for (const auto& setup : Effect().setups) {
     if (setup.InputChannels() != 2) continue;
     auto instance = std::make_unique<drixhost::PluginInstance>(Effect(), setup, static_cast<float>(rate));
-    for (const auto& [name, value] : kEveryBoostAtMaximum) {
+    for (const char* name : kEveryBoostAtMaximum) {
       const auto parameter = instance->FindParameterByName(name);
-      if (parameter) instance->Apply(parameter->id, instance->NormalizedFromValue(parameter->id, value));
+      if (parameter) instance->Apply(parameter->id, 1.0);
     }
     return instance;
   }
