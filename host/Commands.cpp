@@ -14,6 +14,7 @@
 #include "host/ParameterSettings.h"
 #include "host/PluginModule.h"
 #include "host/ProgressBar.h"
+#include "host/RenderInput.h"
 #include "host/StateCommand.h"
 #include "host/WavFile.h"
 
@@ -21,8 +22,6 @@ namespace drixhost {
 
 namespace {
 
-constexpr int32_t kMinSampleRate = 44100;
-constexpr int32_t kMaxSampleRate = 192000;
 constexpr float kParamsSampleRate = 48000.0f;
 
 std::string Hex32(uint32_t value)
@@ -122,27 +121,6 @@ int RunParams(const Arguments& arguments, std::ostream& out)
   return 0;
 }
 
-void CheckRenderInput(const std::string& path, const AudioFile& audio)
-{
-  if (audio.NumChannels() != 1 && audio.NumChannels() != 2) {
-    throw HostError(path + " has " + std::to_string(audio.NumChannels()) +
-                    " channels; only 1 (mono) or 2 (stereo) can be rendered");
-  }
-  if (audio.sampleRate < kMinSampleRate || audio.sampleRate > kMaxSampleRate) {
-    throw HostError(path + " runs at " + std::to_string(audio.sampleRate) +
-                    " Hz; the sample rate must lie between 44100 and 192000 Hz");
-  }
-  for (int32_t c = 0; c < audio.NumChannels(); ++c) {
-    const auto& channel = audio.channels[static_cast<size_t>(c)];
-    for (size_t i = 0; i < channel.size(); ++i) {
-      if (!std::isfinite(channel[i])) {
-        throw HostError(path + " holds a sample that is not a finite number (channel " + std::to_string(c + 1) +
-                        ", frame " + std::to_string(i) + ")");
-      }
-    }
-  }
-}
-
 // The state would overwrite the audio, or the input before it is read to its end.
 void CheckStateDestination(const Arguments& arguments)
 {
@@ -157,8 +135,7 @@ void CheckStateDestination(const Arguments& arguments)
 int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
 {
   CheckStateDestination(arguments);
-  AudioFile input = ReadAudioFile(arguments.input);
-  CheckRenderInput(arguments.input, input);
+  AudioFile input = ReadRenderInput(arguments.input);
   // Both outputs are checked before anything is rendered.
   OutputFile audioOut(arguments.output);
   std::optional<OutputFile> stateOut;

@@ -24,6 +24,7 @@
 #include "host/ParameterSettings.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
+#include "host/RenderInput.h"
 #include "host/StateCommand.h"
 #include "host/WavFile.h"
 
@@ -291,13 +292,8 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
 {
   AudioFile file;
   if (!arguments.play.empty()) {
-    file = ReadAudioFile(arguments.play);
-    if (file.NumChannels() != 1 && file.NumChannels() != 2)
-      throw HostError(arguments.play + " has " + std::to_string(file.NumChannels()) + " channels; only 1 or 2 play");
+    file = ReadRenderInput(arguments.play);
     if (file.NumFrames() < 1) throw HostError(arguments.play + " holds no audio");
-    if (file.sampleRate < 44100 || file.sampleRate > 192000)
-      throw HostError(arguments.play + " runs at " + std::to_string(file.sampleRate) +
-                      " Hz; the sample rate must lie between 44100 and 192000 Hz");
   }
   // from before the window shows: whoever sees the window may already ask the host to stop
   gStopRequested.store(false);

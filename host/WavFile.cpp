@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/AudioFileReader.h"
 #include "host/HostError.h"
 #include "host/OutputFile.h"
 
@@ -40,18 +41,6 @@ private:
   SNDFILE* mFile;
 };
 
-// libsndfile quietly shortens a data chunk that claims more bytes than the file holds; its log keeps the claim
-// as "data : <claimed> (should be <present>)".
-bool DataChunkLongerThanFile(SNDFILE* file)
-{
-  char log[8192] = {};
-  sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
-  const char* line = std::strstr(log, "\ndata : ");
-  if (!line) return false;
-  unsigned long long claimed = 0, present = 0;
-  return std::sscanf(line, "\ndata : %llu (should be %llu)", &claimed, &present) == 2 && present < claimed;
-}
-
 }  // namespace
 
 std::string FolderOf(const std::string& path)
@@ -70,47 +59,18 @@ bool IsFolder(const std::string& path)
 
 AudioFile ReadAudioFile(const std::string& path)
 {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) throw HostError("cannot read " + path + ": " + std::strerror(errno));
-  if (S_ISDIR(status.st_mode)) throw HostError("cannot read " + path + ": it is a folder");
-  if (access(path.c_str(), R_OK) != 0) throw HostError("cannot read " + path + ": " + std::strerror(errno));
-
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    throw HostError(path + " is not a WAV or other audio file that can be read (" + sf_strerror(nullptr) + ")");
-  }
-  if (DataChunkLongerThanFile(file)) {
-    sf_close(file);
-    throw HostError(path + " is shorter than its header says");
-  }
+  AudioFileReader reader(path);
   AudioFile audio;
-  audio.sampleRate = info.samplerate;
-  const int channels = info.channels;
-  if (channels < 1 || info.frames < 0) {
-    sf_close(file);
-    throw HostError(path + " has no channels");
-  }
-  audio.channels.assign(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(info.frames)));
-  std::vector<float> interleaved(static_cast<size_t>(kChunkFrames * channels));
-  sf_count_t position = 0;
-  while (position < info.frames) {
-    const sf_count_t wanted = std::min(kChunkFrames, info.frames - position);
-    const sf_count_t got = sf_readf_float(file, interleaved.data(), wanted);
-    if (got <= 0) break;
-    for (sf_count_t i = 0; i < got; ++i) {
-      for (int c = 0; c < channels; ++c) {
-        audio.channels[static_cast<size_t>(c)][static_cast<size_t>(position + i)] =
-            interleaved[static_cast<size_t>(i * channels + c)];
-      }
+  audio.sampleRate = reader.SampleRate();
+  const size_t channels = static_cast<size_t>(reader.NumChannels());
+  audio.channels.assign(channels, {});
+  std::vector<float> interleaved(static_cast<size_t>(kChunkFrames) * channels);
+  for (sf_count_t got = kChunkFrames; got == kChunkFrames;) {
+    got = reader.Read(interleaved.data(), kChunkFrames);
+    for (size_t c = 0; c < channels; ++c) {
+      for (sf_count_t i = 0; i < got; ++i)
+        audio.channels[c].push_back(interleaved[static_cast<size_t>(i) * channels + c]);
     }
-    position += got;
-  }
-  const bool complete = position == info.frames;
-  sf_close(file);
-  if (!complete) {
-    throw HostError(path + " ends after " + std::to_string(position) + " of its " + std::to_string(info.frames) +
-                    " frames");
   }
   return audio;
 }

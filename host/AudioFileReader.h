@@ -1,0 +1,41 @@
+#pragma once
+// An audio file read from its start to its end in blocks through libsndfile: a regular file, a pipe, or standard
+// input ("-"). A header's frame count is only a hint: a pipe, or a header that states the streaming size, is read
+// until it ends, and nothing is sized by what a header claims.
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+
+namespace drixhost {
+
+class AudioFileReader {
+public:
+  // host thread. Throws HostError with one line naming the file: missing, unreadable, a folder, not audio that
+  // can be read, without channels, or a regular file shorter than its header says.
+  explicit AudioFileReader(const std::string& path);
+  ~AudioFileReader();
+  AudioFileReader(const AudioFileReader&) = delete;
+  AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+  // how errors name the file: its path, or "the standard input"
+  const std::string& Name() const { return mName; }
+  int32_t NumChannels() const { return mInfo.channels; }
+  int32_t SampleRate() const { return mInfo.samplerate; }
+  // The frame count the header states, or -1 where it states none (a streaming size read from a pipe).
+  int64_t FrameHint() const { return mLengthKnown ? mInfo.frames : -1; }
+
+  // host thread: up to frames whole frames, interleaved; fewer only at the end of the file. Throws HostError
+  // when the data ends before a length the header states or the read fails.
+  int64_t Read(float* interleaved, int64_t frames);
+
+private:
+  std::string mName;
+  SF_INFO mInfo{};
+  SNDFILE* mFile = nullptr;
+  bool mLengthKnown = true;
+  int64_t mFramesRead = 0;
+};
+
+}  // namespace drixhost
