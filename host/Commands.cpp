@@ -1,22 +1,22 @@
 #include "host/Commands.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
+#include "host/AudioFileWriter.h"
 #include "host/CommandHelp.h"
 #include "host/CommandLine.h"
 #include "host/EditorCommand.h"
 #include "host/HostError.h"
-#include "host/OfflineRender.h"
 #include "host/OutputFile.h"
+#include "host/OutputFormat.h"
 #include "host/ParameterSettings.h"
 #include "host/PluginModule.h"
 #include "host/ProgressBar.h"
 #include "host/RenderInput.h"
+#include "host/RenderStream.h"
 #include "host/StateCommand.h"
-#include "host/WavFile.h"
 
 namespace drixhost {
 
@@ -135,7 +135,8 @@ void CheckStateDestination(const Arguments& arguments)
 int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
 {
   CheckStateDestination(arguments);
-  AudioFile input = ReadRenderInput(arguments.input);
+  RenderInput input(arguments.input);
+  const OutputFormat format = ChooseOutputFormat(arguments.output, arguments.bits, arguments.floatSamples);
   // Both outputs are checked before anything is rendered.
   OutputFile audioOut(arguments.output);
   std::optional<OutputFile> stateOut;
@@ -145,16 +146,18 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   const RegistrationRecord record = module.Register();
   const EffectRecord& effect = RegisteredEffect(record);
   const SetupRecord& setup = SetupFor(effect, input.NumChannels());
-  PluginInstance instance(effect, setup, static_cast<float>(input.sampleRate));
+  PluginInstance instance(effect, setup, static_cast<float>(input.SampleRate()));
 
   // A saved state first, so that --set values apply on top of it.
   if (!arguments.loadState.empty()) LoadState(instance, ReadStateFile(arguments.loadState, instance));
 
   ApplyParameterSettings(instance, arguments.settings, err);
   instance.Pump();
+  // shown once the render has succeeded: a bad sample found on the way ends it with one line
+  std::string listing;
   if (!arguments.quiet) {
     for (const auto& parameter : instance.Parameters()) {
-      err << "drix-host: " << parameter.name << " = " << instance.ValueText(parameter.id) << "\n";
+      listing += "drix-host: " + parameter.name + " = " + instance.ValueText(parameter.id) + "\n";
     }
   }
 
@@ -163,15 +166,16 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   options.compensate = arguments.compensate;
   ProgressBar progress(err, errIsTerminal && !arguments.quiet);
   options.progress = [&progress](double fraction) { progress.Update(fraction); };
-  RenderResult result = RenderOffline(instance, input.channels, options);
+  AudioFileWriter writer(audioOut, format, input.SampleRate(), instance.NumOutputChannels());
+  const StreamResult result = RenderStream(instance, input, writer, options);
   progress.Finish();
-  err << "drix-host: latency " << result.latency << " samples"
+  writer.Close();
+  err << listing << "drix-host: latency " << result.latency << " samples"
       << (arguments.compensate ? " (compensated)" : " (not compensated)") << "\n";
-
-  AudioFile output;
-  output.sampleRate = input.sampleRate;
-  output.channels = std::move(result.output);
-  WriteFloatWav(audioOut, output);
+  if (writer.ClippedSamples() > 0) {
+    err << "drix-host: warning: " << writer.ClippedSamples() << " samples clipped in the " << format.Describe()
+        << " output (--float keeps what lies beyond full scale)\n";
+  }
   if (stateOut) WriteStateFile(*stateOut, SaveState(instance));
   // each output complete before either is put in place
   audioOut.Commit();

@@ -1,0 +1,79 @@
+#include "host/AudioFileWriter.h"
+
+#include <algorithm>
+
+#include "host/FloatWavHeader.h"
+#include "host/HostError.h"
+#include "host/OutputFile.h"
+
+namespace drixhost {
+
+namespace {
+
+constexpr int64_t kWriteFrames = 4096;
+
+}  // namespace
+
+AudioFileWriter::AudioFileWriter(OutputFile& out, const OutputFormat& format, int32_t sampleRate, int32_t numChannels)
+  : mOut(out), mNumChannels(numChannels),
+    mRewriteHeader(format.floatSamples && (format.container == SF_FORMAT_WAV || format.container == SF_FORMAT_RF64))
+{
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = numChannels;
+  info.format = format.SndfileFormat();
+  mFile = sf_open_fd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE);
+  if (!mFile) {
+    throw HostError("cannot write " + out.Path() + " as " + format.Describe() + ": " + sf_strerror(nullptr));
+  }
+  // The peak chunk carries the time of writing; without it the same render gives the same bytes (RF64 ignores
+  // this, and its header is rewritten at the end).
+  sf_command(mFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  const size_t samples = static_cast<size_t>(kWriteFrames * numChannels);
+  if (format.floatSamples) {
+    mFloatFrames.resize(samples);
+  } else {
+    mQuantizer.emplace(format.bits);
+    mPcmFrames.resize(samples);
+  }
+}
+
+AudioFileWriter::~AudioFileWriter()
+{
+  if (mFile) sf_close(mFile);
+}
+
+void AudioFileWriter::Write(const float* const* channels, int64_t frames)
+{
+  for (int64_t done = 0; done < frames;) {
+    const int64_t count = std::min(kWriteFrames, frames - done);
+    sf_count_t written = 0;
+    if (mQuantizer) {
+      for (int64_t i = 0; i < count; ++i) {
+        for (int32_t c = 0; c < mNumChannels; ++c) {
+          mPcmFrames[static_cast<size_t>(i * mNumChannels + c)] = mQuantizer->Quantize(channels[c][done + i]);
+        }
+      }
+      written = sf_writef_int(mFile, mPcmFrames.data(), count);
+    } else {
+      for (int32_t c = 0; c < mNumChannels; ++c) {
+        const float* in = channels[c] + done;
+        float* out = mFloatFrames.data() + c;
+        for (int64_t i = 0; i < count; ++i) out[i * mNumChannels] = in[i];
+      }
+      written = sf_writef_float(mFile, mFloatFrames.data(), count);
+    }
+    if (written != count) throw HostError("cannot write " + mOut.Path() + ": " + sf_strerror(mFile));
+    done += count;
+  }
+}
+
+void AudioFileWriter::Close()
+{
+  const int error = sf_close(mFile);
+  mFile = nullptr;
+  if (error != 0) throw HostError("cannot write " + mOut.Path() + ": " + sf_error_number(error));
+  if (mRewriteHeader) RewriteFloatWavHeader(mOut.Descriptor(), mOut.Path());
+}
+
+}  // namespace drixhost
