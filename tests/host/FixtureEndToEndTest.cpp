@@ -14,6 +14,7 @@
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/WavFile.h"
+#include "tests/host/GainFixtureOutput.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 
@@ -27,20 +28,7 @@ using drixhost::RegistrationRecord;
 const std::string kHost = DRIX_HOST_EXECUTABLE;
 const std::string kFixture = DRIX_TEST_FIXTURE_MODULE;
 
-// What the fixture makes of input: the input delayed by delay samples, times the gain as the fixture computes
-// it (single precision, 10^(dB / 20)).
-PlanarAudio Expected(const PlanarAudio& input, double gainDb, int delay, bool compensated)
-{
-  const float gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
-  PlanarAudio expected = input;
-  for (size_t c = 0; c < input.size(); ++c) {
-    for (size_t i = 0; i < input[c].size(); ++i) {
-      const long source = compensated ? static_cast<long>(i) : static_cast<long>(i) - delay;
-      expected[c][i] = source >= 0 ? input[c][static_cast<size_t>(source)] * gain : 0.0f;
-    }
-  }
-  return expected;
-}
+constexpr auto Expected = drixtest::GainFixtureOutput;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,45 @@ inline void WriteTestFile(const std::string& path, int format, int sampleRate,
   }
   sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
   sf_close(file);
+}
+
+// The 44-byte header of a 16-bit PCM WAV whose data chunk claims dataBytes (0xFFFFFFFF: the streaming size).
+inline std::string Pcm16WavHeader(int channels, int sampleRate, uint32_t dataBytes)
+{
+  std::string bytes;
+  const auto put = [&bytes](uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  const uint32_t blockAlign = 2u * static_cast<uint32_t>(channels);
+  bytes += "RIFF";
+  put(dataBytes == 0xFFFFFFFFu ? 0xFFFFFFFFu : 36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(static_cast<uint32_t>(channels), 2);
+  put(static_cast<uint32_t>(sampleRate), 4);
+  put(static_cast<uint32_t>(sampleRate) * blockAlign, 4);
+  put(blockAlign, 2);
+  put(16, 2);
+  bytes += "data";
+  put(dataBytes, 4);
+  return bytes;
+}
+
+// Interleaved 16-bit little-endian samples for frames [first, first + count): a deterministic pattern that
+// differs per channel and covers most of the range.
+inline std::string Pcm16Frames(int channels, int64_t first, int64_t count)
+{
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(count * channels * 2));
+  for (int64_t i = first; i < first + count; ++i) {
+    for (int c = 0; c < channels; ++c) {
+      const int64_t value = (i * 7919 + c * 104729) % 60001 - 30000;
+      bytes += static_cast<char>(value & 0xFF);
+      bytes += static_cast<char>((value >> 8) & 0xFF);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace drixtest
