@@ -1,0 +1,200 @@
+// drix-host render into every container and encoding it offers, through the gain fixture at 0 dB so that the
+// output should be the input: read back by libsndfile, rendered twice to the same bytes, read by sox without a
+// warning, and the combinations it refuses.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/host/Subprocess.h"
+#include "tests/host/TestAudio.h"
+
+namespace {
+
+using drixtest::TemporaryFolder;
+
+const std::string kHost = DRIX_HOST_EXECUTABLE;
+const std::string kFixture = DRIX_TEST_FIXTURE_MODULE;
+const std::string kSox = "/usr/bin/sox";
+
+struct FormatCase {
+  const char* name;
+  const char* file;
+  std::vector<std::string> options;
+  int readBack;  // the format word libsndfile reads
+  int bits;      // PCM bits; 0: float
+};
+
+const FormatCase kFormats[] = {
+    {"WavDefault", "out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},
+    {"WavFloat", "out.WAV", {"--float"}, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},
+    {"Wav16", "out.wav", {"--bits", "16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
+    {"Wav24", "out.wav", {"--bits", "24"}, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24},
+    {"Wav32", "out.wav", {"--bits", "32"}, SF_FORMAT_WAV | SF_FORMAT_PCM_32, 32},
+    {"W64Default", "out.w64", {}, SF_FORMAT_W64 | SF_FORMAT_FLOAT, 0},
+    {"W64_24", "out.w64", {"--bits", "24"}, SF_FORMAT_W64 | SF_FORMAT_PCM_24, 24},
+    {"Rf64Default", "out.rf64", {}, SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 0},
+    {"Rf64_16", "out.rf64", {"--bits", "16"}, SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 16},
+    {"AifDefault", "out.aif", {}, SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0},
+    {"Aiff24", "out.aiff", {"--bits", "24"}, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24},
+    {"CafDefault", "out.caf", {}, SF_FORMAT_CAF | SF_FORMAT_FLOAT, 0},
+    {"Caf16", "out.caf", {"--bits", "16"}, SF_FORMAT_CAF | SF_FORMAT_PCM_16, 16},
+    {"FlacDefault", "out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+    {"Flac16", "out.Flac", {"--bits", "16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16},
+};
+
+constexpr int kFrames = 20000;
+// samples beyond full scale, which PCM clips and float keeps
+constexpr int kLoudFrames[] = {3, 4100, 4101, 19999};
+
+std::vector<std::vector<float>> Input()
+{
+  auto signal = drixtest::TestSignal(2, kFrames);
+  for (const int frame : kLoudFrames) {
+    signal[0][frame] = 1.5f;
+    signal[1][frame] = -2.0f;
+  }
+  return signal;
+}
+
+struct ReadBack {
+  int format = 0;
+  int channels = 0;
+  int sampleRate = 0;
+  std::vector<float> interleaved;
+};
+
+ReadBack Read(const std::string& path)
+{
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) throw std::runtime_error("libsndfile cannot read " + path + ": " + sf_strerror(nullptr));
+  ReadBack read{info.format, info.channels, info.samplerate,
+                std::vector<float>(static_cast<size_t>(info.frames * info.channels))};
+  sf_readf_float(file, read.interleaved.data(), info.frames);
+  sf_close(file);
+  return read;
+}
+
+std::vector<std::string> Render(const TemporaryFolder& folder, const FormatCase& c)
+{
+  std::vector<std::string> command{kHost,           "--plugin", kFixture, "render", folder / "in.wav",
+                                   folder / c.file, "--set",    "Gain=0", "--set",  "Delay=37"};
+  command.insert(command.end(), c.options.begin(), c.options.end());
+  return command;
+}
+
+class RenderFormats : public ::testing::Test {
+protected:
+  void SetUp() override { drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, input); }
+
+  TemporaryFolder folder;
+  const std::vector<std::vector<float>> input = Input();
+};
+
+TEST_F(RenderFormats, EachReadsBackAsTheInputWithinItsResolution)
+{
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.name);
+    const auto result = drixtest::RunProcess(Render(folder, c));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const ReadBack read = Read(folder / c.file);
+    EXPECT_EQ(read.format, c.readBack);
+    EXPECT_EQ(read.sampleRate, 44100);
+    ASSERT_EQ(read.channels, 2);
+    ASSERT_EQ(read.interleaved.size(), 2u * kFrames);
+    const double step = c.bits ? std::ldexp(1.0, 1 - c.bits) : 0.0;
+    int64_t clipped = 0;
+    for (int c2 = 0; c2 < 2; ++c2) {
+      for (int i = 0; i < kFrames; ++i) {
+        const float x = input[static_cast<size_t>(c2)][static_cast<size_t>(i)];
+        const float got = read.interleaved[static_cast<size_t>(2 * i + c2)];
+        if (c.bits == 0) {
+          ASSERT_EQ(got, x) << "channel " << c2 << " frame " << i;
+        } else if (std::fabs(x) >= 1.0f) {
+          ++clipped;
+          ASSERT_EQ(got, x > 0 ? static_cast<float>(1.0 - step) : -1.0f) << "channel " << c2 << " frame " << i;
+        } else {
+          // TPDF dither reaches one step either way and the rounding half a step; at 32 bits reading back as float
+          // rounds to single precision
+          const double tolerance = 1.5 * step + (c.bits == 32 ? std::fabs(x) * 0x1.0p-24 : 0.0);
+          ASSERT_NEAR(got, x, tolerance) << "channel " << c2 << " frame " << i;
+        }
+      }
+    }
+    const std::string warning = "drix-host: warning: " + std::to_string(clipped) + " samples clipped in the ";
+    if (clipped > 0) {
+      EXPECT_NE(result.err.find(warning), std::string::npos) << result.err;
+      EXPECT_EQ(clipped, 2 * static_cast<int64_t>(std::size(kLoudFrames)));
+    } else {
+      EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+    }
+  }
+}
+
+// Time stamps run in seconds: the second round starts a second after the first.
+TEST_F(RenderFormats, TheSameRenderGivesTheSameBytes)
+{
+  std::vector<std::string> first;
+  for (const FormatCase& c : kFormats) {
+    ASSERT_EQ(drixtest::RunProcess(Render(folder, c)).status, 0) << c.name;
+    first.push_back(drixtest::ReadFileBytes(folder / c.file));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (size_t i = 0; i < std::size(kFormats); ++i) {
+    SCOPED_TRACE(kFormats[i].name);
+    ASSERT_EQ(drixtest::RunProcess(Render(folder, kFormats[i])).status, 0);
+    EXPECT_TRUE(drixtest::ReadFileBytes(folder / kFormats[i].file) == first[i]);
+  }
+}
+
+TEST_F(RenderFormats, SoxReadsEachWithoutAWarning)
+{
+  if (access(kSox.c_str(), X_OK) != 0) GTEST_SKIP() << "sox is not installed (scripts/install-deps installs it)";
+  // within full scale: sox rightly warns about float samples beyond it
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, drixtest::TestSignal(2, kFrames));
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(drixtest::RunProcess(Render(folder, c)).status, 0);
+    const auto sox = drixtest::RunProcess({kSox, folder / c.file, "-n"});
+    EXPECT_EQ(sox.status, 0);
+    EXPECT_EQ(sox.err, "");
+  }
+}
+
+TEST_F(RenderFormats, RefusesWhatNoContainerHoldsBeforeRendering)
+{
+  struct Refusal {
+    const char* file;
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"out.mp3", {}, "\".mp3\" is no container drix-host writes"},
+      {"out.txt", {"--bits", "16"}, ".wav, .w64, .rf64, .aif, .aiff, .caf, .flac"},
+      {"out.flac", {"--float"}, "FLAC holds no float samples"},
+      {"out.flac", {"--bits", "32"}, "FLAC holds 16- or 24-bit samples"},
+      {"out.wav", {"--bits", "12"}, "--bits takes 16, 24 or 32"},
+      {"out.wav", {"--bits", "24", "--float"}, "exclude each other"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.message);
+    std::vector<std::string> command{kHost, "--plugin", kFixture, "render", folder / "in.wav", folder / r.file};
+    command.insert(command.end(), r.options.begin(), r.options.end());
+    const auto result = drixtest::RunProcess(command);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind("drix-host: error: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"});
+  }
+}
+
+}  // namespace
