@@ -3,10 +3,12 @@
 // change between blocks, so latency changes are inside the count.
 
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "host/OfflineRender.h"
 #include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"
@@ -95,6 +97,34 @@ TEST_P(RealtimeSafety, CounterSeesTheModulesOwnHeapCalls)
   instance->AddRef();
   instance->Release();  // the last reference: the instance ends
   EXPECT_GT(after.allocations - before.allocations, 0u) << "the module's allocations are not counted";
+}
+
+// drix-host's streaming render: the audio thread's whole job, the waits for chunks between the blocks included,
+// makes no heap call and takes no lock. Blocks of 512 frames never grow the framework's block size.
+TEST_P(RealtimeSafety, TheStreamingRendersAudioThreadMakesNoHeapCallOrLock)
+{
+  if (!RealtimeCountingAvailable()) GTEST_SKIP() << "the sanitizer runtime owns the allocator; counted in release";
+  ModuleSession session(UnderTest().path);
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels == 1 ? "mono" : "stereo");
+    auto instance = session.NewInstance(channels, 48000.0, UnderTest().everySectionIn);
+    drixhost::RenderOptions options;
+    options.blockSize = 512;
+    RealtimeCounts counts;
+    options.wrapAudioJob = [&counts](const std::function<void()>& job) {
+      {
+        AudioCallScope scope;
+        job();
+      }
+      counts = CountsOnThisThread();  // the thread is the job's own: it counted nothing before
+    };
+    const Planar input = Noise(channels, 3 * 48000 + 77, Seed() + 29);
+    const auto result = drixhost::RenderOffline(*instance, input, options);
+    ASSERT_EQ(result.output.size(), static_cast<size_t>(channels));
+    EXPECT_EQ(result.output[0].size(), input[0].size());
+    EXPECT_EQ(counts.Total(), 0u) << counts.allocations << " allocations, " << counts.frees << " frees, "
+                                  << counts.locks << " locks";
+  }
 }
 
 DRIX_VALIDATE_EVERY_MODULE(RealtimeSafety);
