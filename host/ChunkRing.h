@@ -1,14 +1,15 @@
 #pragma once
 // The few fixed chunks a streaming render passes round between the host thread, which fills them with input and
 // takes their output, and the audio thread, which renders them. Every buffer is allocated at construction, and a
-// chunk changes hands through a semaphore (an atomic count and a futex, no mutex), so the audio thread never
-// allocates or locks.
+// chunk changes hands through a semaphore (an atomic count, and a futex call only when a thread sleeps), so the
+// audio thread never allocates or locks.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <semaphore>
 #include <vector>
+
+#include "host/Semaphore.h"
 
 namespace drixhost {
 
@@ -32,30 +33,30 @@ public:
   Chunk& At(int64_t index) { return mChunks[static_cast<size_t>(index % kNumChunks)]; }
 
   // host thread: the next chunk is filled (at most kNumChunks in flight)
-  void HandToAudio() { mFilled.release(); }
+  void HandToAudio() { mFilled.Release(); }
   // audio thread: waits for the next filled chunk; false once the host has stopped the stream
   bool WaitForInput()
   {
-    mFilled.acquire();
+    mFilled.Acquire();
     return !mStopped.load(std::memory_order_acquire);
   }
   // audio thread: the chunk taken last is rendered
-  void HandToHost() { mRendered.release(); }
+  void HandToHost() { mRendered.Release(); }
   // host thread: true when the next chunk was rendered before the deadline
-  bool WaitForOutput(std::chrono::steady_clock::time_point deadline) { return mRendered.try_acquire_until(deadline); }
+  bool WaitForOutput(std::chrono::steady_clock::time_point deadline) { return mRendered.AcquireUntil(deadline); }
   // host thread: ends the audio thread's job at its next wait
   void Stop()
   {
     mStopped.store(true, std::memory_order_release);
-    mFilled.release();
+    mFilled.Release();
   }
 
 private:
   int64_t mChunkFrames;
   std::vector<float> mSamples;  // every chunk's buffers in one allocation
   std::vector<Chunk> mChunks;
-  std::counting_semaphore<> mFilled{0};
-  std::counting_semaphore<> mRendered{0};
+  Semaphore mFilled;
+  Semaphore mRendered;
   std::atomic<bool> mStopped{false};
 };
 
