@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +97,18 @@ protected:
     sInputFolder = nullptr;
   }
 
+  // the largest temporary file's size (the state's stays empty until the render is done)
+  static size_t TemporaryBytes(const TemporaryFolder& folder)
+  {
+    size_t largest = 0;
+    for (const std::string& name : folder.Entries()) {
+      std::error_code gone;
+      const auto size = name[0] == '.' ? std::filesystem::file_size(folder / name, gone) : 0;
+      if (!gone) largest = std::max<size_t>(largest, size);
+    }
+    return largest;
+  }
+
   static bool HasTemporary(const TemporaryFolder& folder)
   {
     for (const std::string& name : folder.Entries()) {
@@ -123,12 +137,10 @@ TEST_P(RenderInterrupt, RemovesTheTemporaryAndLeavesTheOldOutput)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(HasTemporary(folder)) << "the render never started writing";
-  // the parameter listing comes just before the audio thread starts
-  while (c.whileRendering && ReadFileBytes(logs / "stderr").find("Delay = ") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
+  // rendered audio reaching the temporary file: the render is at work
+  while (c.whileRendering && TemporaryBytes(folder) < 65536 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (c.whileRendering) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(child, c.signal);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {}
