@@ -170,8 +170,10 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   const StreamResult result = RenderStream(instance, input, writer, options);
   progress.Finish();
   writer.Close();
-  err << listing << "drix-host: latency " << result.latency << " samples"
-      << (arguments.compensate ? " (compensated)" : " (not compensated)") << "\n";
+  if (!arguments.quiet) {
+    err << listing << "drix-host: latency " << result.latency << " samples"
+        << (arguments.compensate ? " (compensated)" : " (not compensated)") << "\n";
+  }
   if (writer.ClippedSamples() > 0) {
     err << "drix-host: warning: " << writer.ClippedSamples() << " samples clipped in the " << format.Describe()
         << " output (--float keeps what lies beyond full scale)\n";

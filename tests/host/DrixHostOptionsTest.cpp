@@ -66,6 +66,8 @@ TEST_F(DrixHostOptions, QuietDropsTheListingButKeepsTheWarnings)
   const Args lines = Lines(result.err);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "drix-host: warning: Gain=-40 is outside -24 .. 24 dB; using -24");
+  // only warnings stay: no parameter listing and no latency line
+  EXPECT_EQ(lines.size(), 1u) << result.err;
   for (const auto& line : lines) EXPECT_EQ(line.find(" = "), std::string::npos) << line;
   EXPECT_EQ(drixhost::ReadAudioFile(folder / "out.wav").channels.size(), 2u);
 }
