@@ -46,14 +46,9 @@ void Rewrite(const std::string& path)
 
 std::vector<float> Samples(const std::string& path, int* format)
 {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return {};
-  std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  *format = info.format;
-  return samples;
+  drixtest::AudioReadBack read = drixtest::ReadBackAudio(path);
+  *format = read.format;
+  return std::move(read.interleaved);
 }
 
 TEST(RewriteFloatWavHeader, ThePlainFloatHeaderWithTheDataWhereItWas)

@@ -64,24 +64,7 @@ std::vector<std::vector<float>> Input()
   return signal;
 }
 
-struct ReadBack {
-  int format = 0;
-  int channels = 0;
-  int sampleRate = 0;
-  std::vector<float> interleaved;
-};
-
-ReadBack Read(const std::string& path)
-{
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) throw std::runtime_error("libsndfile cannot read " + path + ": " + sf_strerror(nullptr));
-  ReadBack read{info.format, info.channels, info.samplerate,
-                std::vector<float>(static_cast<size_t>(info.frames * info.channels))};
-  sf_readf_float(file, read.interleaved.data(), info.frames);
-  sf_close(file);
-  return read;
-}
+using ReadBack = drixtest::AudioReadBack;
 
 std::vector<std::string> Render(const TemporaryFolder& folder, const FormatCase& c)
 {
@@ -105,7 +88,7 @@ TEST_F(RenderFormats, EachReadsBackAsTheInputWithinItsResolution)
     SCOPED_TRACE(c.name);
     const auto result = drixtest::RunProcess(Render(folder, c));
     ASSERT_EQ(result.status, 0) << result.err;
-    const ReadBack read = Read(folder / c.file);
+    const ReadBack read = drixtest::ReadBackAudio(folder / c.file);
     EXPECT_EQ(read.format, c.readBack);
     EXPECT_EQ(read.sampleRate, 44100);
     ASSERT_EQ(read.channels, 2);

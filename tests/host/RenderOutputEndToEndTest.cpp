@@ -37,14 +37,10 @@ std::vector<std::string> Render(const std::string& input, const std::string& out
 // The interleaved samples of an audio file, with its rate and channel count in front.
 std::vector<float> Samples(const std::string& path)
 {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return {};
-  std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  samples.insert(samples.begin(), {static_cast<float>(info.samplerate), static_cast<float>(info.channels)});
-  return samples;
+  drixtest::AudioReadBack read = drixtest::ReadBackAudio(path);
+  read.interleaved.insert(read.interleaved.begin(),
+                          {static_cast<float>(read.sampleRate), static_cast<float>(read.channels)});
+  return std::move(read.interleaved);
 }
 
 TEST(RenderOutput, DashWritesTheFileToStandardOutput)

@@ -44,6 +44,28 @@ inline void WriteTestFile(const std::string& path, int format, int sampleRate,
   sf_close(file);
 }
 
+// An audio file as libsndfile reads it back: its header's format, channel count and rate, and every sample,
+// interleaved.
+struct AudioReadBack {
+  int format = 0;
+  int channels = 0;
+  int sampleRate = 0;
+  std::vector<float> interleaved;
+};
+
+// Throws when libsndfile cannot open the file, so that two unreadable files never compare equal.
+inline AudioReadBack ReadBackAudio(const std::string& path)
+{
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) throw std::runtime_error("libsndfile cannot read " + path + ": " + sf_strerror(nullptr));
+  AudioReadBack read{info.format, info.channels, info.samplerate,
+                     std::vector<float>(static_cast<size_t>(info.frames * info.channels))};
+  sf_readf_float(file, read.interleaved.data(), info.frames);
+  sf_close(file);
+  return read;
+}
+
 // The 44-byte header of a 16-bit PCM WAV whose data chunk claims dataBytes (0xFFFFFFFF: the streaming size).
 inline std::string Pcm16WavHeader(int channels, int sampleRate, uint32_t dataBytes)
 {
