@@ -105,12 +105,11 @@ protected:
     return largest;
   }
 
-  static bool HasTemporary(const TemporaryFolder& folder)
+  static size_t Temporaries(const TemporaryFolder& folder)
   {
-    for (const std::string& name : folder.Entries()) {
-      if (name[0] == '.') return true;
-    }
-    return false;
+    size_t count = 0;
+    for (const std::string& name : folder.Entries()) count += name[0] == '.';
+    return count;
   }
 
   static TemporaryFolder* sInputFolder;
@@ -129,10 +128,11 @@ TEST_P(RenderInterrupt, RemovesTheTemporaryAndLeavesTheOldOutput)
       logs / "stdout", logs / "stderr");
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!HasTemporary(folder) && std::chrono::steady_clock::now() < deadline) {
+  // both outputs prepared, the audio's and the state's: each has its temporary, and the interrupt names both
+  while (Temporaries(folder) < 2 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_TRUE(HasTemporary(folder)) << "the render never started writing";
+  EXPECT_EQ(Temporaries(folder), 2u) << "the render never started writing";
   // rendered audio reaching the temporary file: the render is at work
   while (c.whileRendering && TemporaryBytes(folder) < 65536 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
