@@ -21,13 +21,10 @@ struct AudioFile {
 // shorter than its header says.
 AudioFile ReadAudioFile(const std::string& path);
 
-class OutputFile;
-
-// Writes a 32-bit float WAV at the file's rate through an OutputFile, so that on any failure the destination is
-// left as it was. Throws HostError (a missing folder, a write that fails).
+// Writes a 32-bit float WAV at the file's rate with the render's own writer (no time stamp in any chunk), through
+// an OutputFile, so that on any failure the destination is left as it was. Throws HostError (a missing folder, a
+// write that fails).
 void WriteFloatWav(const std::string& path, const AudioFile& file);
-// The same into an output checked beforehand; the caller commits it.
-void WriteFloatWav(OutputFile& out, const AudioFile& file);
 
 // The folder a path's file lives in ("." for a bare name).
 std::string FolderOf(const std::string& path);
