@@ -9,6 +9,7 @@
 
 #include "tests/host/StateFileBytes.h"
 #include "tests/host/Subprocess.h"
+#include "tests/host/TestAudio.h"
 
 namespace {
 
@@ -135,3 +136,30 @@ TEST(EditorSnapshotEndToEnd, RefusalsLeaveAnExistingImageAlone)
 }
 
 }  // namespace
+
+// The graphics libraries are opened only by what draws: a render or a description loads none of them, a snapshot
+// loads all three. The dynamic loader's own log (LD_DEBUG=files) names every library a process opens.
+TEST(EditorSnapshotEndToEnd, OnlyTheEditorOpensTheGraphicsLibraries)
+{
+  TemporaryFolder folder;
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, drixtest::TestSignal(2, 4800));
+  const struct {
+    std::vector<std::string> arguments;
+    bool draws;
+  } cases[] = {
+      {{"render", folder / "in.wav", folder / "out.wav", "--quiet"}, false},
+      {{"describe"}, false},
+      {{"params"}, false},
+      {{"editor", "--snapshot", folder / "editor.png"}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> command = {"/usr/bin/env", "LD_DEBUG=files", kHost};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    const drixtest::ProcessResult result = RunProcess(command);
+    ASSERT_EQ(result.status, 0) << c.arguments[0] << ": " << result.err;
+    for (const char* library : {"libcairo.so.2", "libX11.so.6", "libfreetype.so.6"}) {
+      EXPECT_EQ(result.err.find(std::string("file=") + library) != std::string::npos, c.draws)
+          << c.arguments[0] << " and " << library;
+    }
+  }
+}
