@@ -27,6 +27,7 @@
 #include "host/RenderInput.h"
 #include "host/StateCommand.h"
 #include "host/WavFile.h"
+#include "platform/system/GraphicsLibraries.h"
 
 namespace drixhost {
 
@@ -374,6 +375,9 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
 
 int RunEditor(const Arguments& arguments, std::ostream& out, std::ostream& err)
 {
+  // opened only now, for host and module alike: a missing one is one line naming it, before anything is made
+  std::string missing;
+  if (!drix::LoadGraphicsLibraries(&missing)) throw HostError("the editor needs " + missing);
   if (!arguments.snapshot.empty()) return RunSnapshot(arguments, err);
   return RunWindow(arguments, out, err);
 }
