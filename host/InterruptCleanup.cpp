@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "host/HostError.h"
@@ -18,14 +20,28 @@ constexpr int kSlots = 8;
 constexpr size_t kFateCapacity = PATH_MAX + 64;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+struct Text {
+  std::atomic<bool> ready{false};  // readable by the handler only while set
+  char bytes[kFateCapacity] = {};
+  size_t length = 0;
+
+  void Set(const std::string& text)
+  {
+    ready.store(false, std::memory_order_release);
+    const size_t count = std::min(text.size(), sizeof bytes - 1);
+    std::memcpy(bytes, text.data(), count);
+    length = count;
+    ready.store(true, std::memory_order_release);
+  }
+};
+
 struct Slot {
   std::atomic<bool> inUse{false};
-  // each text is readable by the handler only while its flag is set
-  std::atomic<bool> temporaryReady{false};
-  std::atomic<bool> fateReady{false};
+  std::atomic<bool> temporaryReady{false};  // temporary is readable by the handler only while set
   char temporary[PATH_MAX] = {};
-  char fate[kFateCapacity] = {};
-  size_t fateLength = 0;
+  Text fate;
+  Text fateOnceRenamed;
+  bool renamed = false;  // the handler's own finding
 };
 
 Slot gSlots[kSlots];
@@ -54,15 +70,19 @@ void OnInterrupt(int signal)
     for (;;) pause();
   }
   for (Slot& slot : gSlots) {
-    if (slot.temporaryReady.load(std::memory_order_acquire)) unlink(slot.temporary);
+    // a temporary that is no longer there to remove has been renamed into place
+    if (slot.temporaryReady.load(std::memory_order_acquire))
+      slot.renamed = unlink(slot.temporary) != 0 && errno == ENOENT;
   }
   if (gStartOnNewLine) WriteAll("\n", 1);
   static constexpr char kStart[] = "drix-host: interrupted";
   WriteAll(kStart, sizeof kStart - 1);
   for (Slot& slot : gSlots) {
-    if (!slot.fateReady.load(std::memory_order_acquire)) continue;
+    const bool once = slot.renamed && slot.fateOnceRenamed.ready.load(std::memory_order_acquire);
+    const Text& fate = once ? slot.fateOnceRenamed : slot.fate;
+    if (!fate.ready.load(std::memory_order_acquire)) continue;
     WriteAll("; ", 2);
-    WriteAll(slot.fate, slot.fateLength);
+    WriteAll(fate.bytes, fate.length);
   }
   WriteAll("\n", 1);
   _exit(128 + signal);
@@ -100,20 +120,15 @@ InterruptCleanup::~InterruptCleanup()
 {
   Slot& slot = gSlots[mSlot];
   slot.temporaryReady.store(false);
-  slot.fateReady.store(false);
+  slot.fate.ready.store(false);
+  slot.fateOnceRenamed.ready.store(false);
   slot.inUse.store(false);
   if (--gRegistrations == 0) RestoreHandlers();
 }
 
-void InterruptCleanup::SetFate(const std::string& fate)
-{
-  Slot& slot = gSlots[mSlot];
-  slot.fateReady.store(false, std::memory_order_release);
-  const std::string text = fate.substr(0, kFateCapacity - 1);
-  std::memcpy(slot.fate, text.data(), text.size());
-  slot.fateLength = text.size();
-  slot.fateReady.store(true, std::memory_order_release);
-}
+void InterruptCleanup::SetFate(const std::string& fate) { gSlots[mSlot].fate.Set(fate); }
+
+void InterruptCleanup::SetFateOnceRenamed(const std::string& fate) { gSlots[mSlot].fateOnceRenamed.Set(fate); }
 
 void InterruptCleanup::SetTemporary(const std::string& path)
 {

@@ -23,6 +23,10 @@ public:
   // host thread; the file that an interrupt removes, named before it is created so that no moment is left in
   // which it exists unknown to the handler. Throws HostError for a path that is too long.
   void SetTemporary(const std::string& path);
+  // host thread; what to say instead when the temporary is already gone as the interrupt comes, because it was
+  // renamed into place: the handler tells the two apart by whether it could remove the temporary, so the line is
+  // true even in the moment between the rename and the next call here
+  void SetFateOnceRenamed(const std::string& fate);
   // host thread; the temporary was renamed into place or removed, so an interrupt must leave it alone
   void ForgetTemporary();
 

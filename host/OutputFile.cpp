@@ -198,6 +198,7 @@ OutputFile::OutputFile(std::string path) : mPath(std::move(path))
     mCleanup =
         std::make_unique<InterruptCleanup>(mPath + (replacesExisting ? " was left as it was" : " was not written"));
     mTemporaryFd = CreateTemporary(FolderOf(mTarget), NameOf(mTarget), *mCleanup, mTemporary);
+    mCleanup->SetFateOnceRenamed(mPath + " was written");
     if (replacesExisting) {
       // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root may give a
       // file away; anyone else's replaced file becomes theirs, as with any editor's save.
@@ -265,6 +266,7 @@ void OutputFile::CommitByRename()
   mTemporaryFd = -1;
   if (closed != 0) throw HostError("cannot write " + mPath + ": " + Reason());
   if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  mCleanup->SetFate(mPath + " was written");
   mCleanup->ForgetTemporary();
   mTemporary.clear();
 }
