@@ -17,12 +17,13 @@ namespace {
 
 // A render writes at most the audio and a state file; the rest is headroom.
 constexpr int kSlots = 8;
-constexpr size_t kFateCapacity = PATH_MAX + 64;
+constexpr size_t kTextCapacity = PATH_MAX + 64;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A text the handler may read, NUL-terminated; one longer than the capacity is cut short.
 struct Text {
   std::atomic<bool> ready{false};  // readable by the handler only while set
-  char bytes[kFateCapacity] = {};
+  char bytes[kTextCapacity] = {};
   size_t length = 0;
 
   void Set(const std::string& text)
@@ -30,15 +31,16 @@ struct Text {
     ready.store(false, std::memory_order_release);
     const size_t count = std::min(text.size(), sizeof bytes - 1);
     std::memcpy(bytes, text.data(), count);
+    bytes[count] = '\0';
     length = count;
     ready.store(true, std::memory_order_release);
   }
+  void Clear() { ready.store(false, std::memory_order_release); }
 };
 
 struct Slot {
   std::atomic<bool> inUse{false};
-  std::atomic<bool> temporaryReady{false};  // temporary is readable by the handler only while set
-  char temporary[PATH_MAX] = {};
+  Text temporary;  // the path an interrupt removes
   Text fate;
   Text fateOnceRenamed;
   bool renamed = false;  // the handler's own finding
@@ -71,8 +73,8 @@ void OnInterrupt(int signal)
   }
   for (Slot& slot : gSlots) {
     // a temporary that is no longer there to remove has been renamed into place
-    if (slot.temporaryReady.load(std::memory_order_acquire))
-      slot.renamed = unlink(slot.temporary) != 0 && errno == ENOENT;
+    if (slot.temporary.ready.load(std::memory_order_acquire))
+      slot.renamed = unlink(slot.temporary.bytes) != 0 && errno == ENOENT;
   }
   if (gStartOnNewLine) WriteAll("\n", 1);
   static constexpr char kStart[] = "drix-host: interrupted";
@@ -119,9 +121,9 @@ InterruptCleanup::InterruptCleanup(const std::string& fate) : mSlot(-1)
 InterruptCleanup::~InterruptCleanup()
 {
   Slot& slot = gSlots[mSlot];
-  slot.temporaryReady.store(false);
-  slot.fate.ready.store(false);
-  slot.fateOnceRenamed.ready.store(false);
+  slot.temporary.Clear();
+  slot.fate.Clear();
+  slot.fateOnceRenamed.Clear();
   slot.inUse.store(false);
   if (--gRegistrations == 0) RestoreHandlers();
 }
@@ -132,13 +134,15 @@ void InterruptCleanup::SetFateOnceRenamed(const std::string& fate) { gSlots[mSlo
 
 void InterruptCleanup::SetTemporary(const std::string& path)
 {
-  Slot& slot = gSlots[mSlot];
-  slot.temporaryReady.store(false, std::memory_order_release);
-  if (path.size() >= sizeof slot.temporary) throw HostError("the path " + path + " is too long");
-  std::memcpy(slot.temporary, path.c_str(), path.size() + 1);
-  slot.temporaryReady.store(true, std::memory_order_release);
+  Text& temporary = gSlots[mSlot].temporary;
+  // a path cut short would remove another file
+  if (path.size() >= PATH_MAX) {
+    temporary.Clear();
+    throw HostError("the path " + path + " is too long");
+  }
+  temporary.Set(path);
 }
 
-void InterruptCleanup::ForgetTemporary() { gSlots[mSlot].temporaryReady.store(false); }
+void InterruptCleanup::ForgetTemporary() { gSlots[mSlot].temporary.Clear(); }
 
 }  // namespace drixhost
