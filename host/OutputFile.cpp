@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/FilePath.h"
 #include "host/HostError.h"
 #include "host/InterruptCleanup.h"
-#include "host/WavFile.h"
 
 namespace drixhost {
 
@@ -30,12 +30,6 @@ constexpr size_t kMaxTemporaryNameStem = 240;
 std::string Reason() { return std::strerror(errno); }
 
 std::string ShownName(const std::string& path) { return path == "-" ? "standard output" : path; }
-
-std::string NameOf(const std::string& path)
-{
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The descriptor that a path such as /dev/stdout, /dev/fd/3 or /proc/self/fd/3 stands for, else -1. Such a path
 // may reach a file the shell opened (`> out.wav`), a pipe or a socket: it is written through, never renamed over.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/FilePath.h"
 #include "host/HostError.h"
 
 namespace drixhost {
@@ -31,8 +32,7 @@ constexpr int32_t kDefaultPcmBits = 24;
 // dot names a hidden file, not an extension)
 std::string LowerExtension(const std::string& path)
 {
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = NameOf(path);
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return "";
   std::string extension = name.substr(dot);

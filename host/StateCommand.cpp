@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "host/Commands.h"
+#include "host/FilePath.h"
 #include "host/HostError.h"
 #include "host/OutputFile.h"
 #include "host/PluginModule.h"
-#include "host/WavFile.h"
 
 namespace drixhost {
 

@@ -1,18 +1,9 @@
 #include "host/WavFile.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "host/AudioFileReader.h"
 #include "host/AudioFileWriter.h"
-#include "host/HostError.h"
 #include "host/OutputFile.h"
 
 namespace drixhost {
@@ -22,20 +13,6 @@ namespace {
 constexpr sf_count_t kChunkFrames = 4096;
 
 }  // namespace
-
-std::string FolderOf(const std::string& path)
-{
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path)
-{
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 AudioFile ReadAudioFile(const std::string& path)
 {

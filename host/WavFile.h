@@ -26,8 +26,4 @@ AudioFile ReadAudioFile(const std::string& path);
 // write that fails).
 void WriteFloatWav(const std::string& path, const AudioFile& file);
 
-// The folder a path's file lives in ("." for a bare name).
-std::string FolderOf(const std::string& path);
-bool IsFolder(const std::string& path);
-
 }  // namespace drixhost

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/FilePath.h"
 #include "host/HostError.h"
 #include "host/OfflineRender.h"
 #include "host/PluginInstance.h"

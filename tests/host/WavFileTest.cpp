@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/FilePath.h"
 #include "host/HostError.h"
 #include "host/WavFile.h"
 #include "tests/host/Subprocess.h"
@@ -120,11 +121,15 @@ TEST(ReadAudioFile, RefusesWhatIsNotAudio)
   }
 }
 
-TEST(WavFile, FolderOf)
+TEST(FilePath, FolderAndName)
 {
   EXPECT_EQ(drixhost::FolderOf("out.wav"), ".");
   EXPECT_EQ(drixhost::FolderOf("/out.wav"), "/");
   EXPECT_EQ(drixhost::FolderOf("a/b/out.wav"), "a/b");
+  EXPECT_EQ(drixhost::NameOf("out.wav"), "out.wav");
+  EXPECT_EQ(drixhost::NameOf("/out.wav"), "out.wav");
+  EXPECT_EQ(drixhost::NameOf("a/b.d/out"), "out");
+  EXPECT_EQ(drixhost::NameOf("a/b/"), "");
 }
 
 }  // namespace
