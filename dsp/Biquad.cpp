@@ -1,6 +1,7 @@
 #include "dsp/Biquad.h"
 
-#include <bit>
+#include "dsp/SameBits.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -19,8 +20,8 @@ void Biquad::configure(int type_, double Fc_, double Q_, double peakGainDb_)
 
 void Biquad::reconfigure(int type_, double Fc_, double Q_, double peakGainDb_)
 {
-  const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-  if (type == type_ && same(Fc, Fc_) && same(Q, Q_) && same(peakGainDb, peakGainDb_)) return;
+  if (type == type_ && drix::SameBits(Fc, Fc_) && drix::SameBits(Q, Q_) && drix::SameBits(peakGainDb, peakGainDb_))
+    return;
   configure(type_, Fc_, Q_, peakGainDb_);
 }
 

@@ -1,10 +1,10 @@
 #include "dsp/OversampledSaturation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "dsp/HalfBandKernel.h"
+#include "dsp/SameBits.h"
 #include "dsp/SoftSaturate.h"
 
 namespace drix {
@@ -34,8 +34,7 @@ void OversampledSaturation::Process(int count, const int32_t* oversampleFactor, 
       // two flips per pair: every inserted zero of this block is stored as 0 + upOffset
       ch.uniformZeros = 0;
       while (ch.uniformZeros < History::kHistory &&
-             std::bit_cast<uint64_t>(ch.up.odd[ch.up.Now() - 1 - ch.uniformZeros]) ==
-                 std::bit_cast<uint64_t>(0.0 + ch.upOffset))
+             SameBits(ch.up.odd[ch.up.Now() - 1 - ch.uniformZeros], 0.0 + ch.upOffset))
         ++ch.uniformZeros;
     }
     mLoaded = true;

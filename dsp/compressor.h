@@ -1,10 +1,10 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "dsp/SameBits.h"
 #include "dsp/VectorTypes.h"
 #include "dsp/envFollower.h"
 
@@ -89,7 +89,7 @@ public:
     // 1 - 1 / ratio, kept while the ratio stays (compared bitwise: 0 and -0 give different slopes)
     double slopeRatio = ratio, ratioSlope = 1.0 - 1.0 / ratio;
     const auto slopeOf = [&](int32_t limit) {
-      if (std::bit_cast<uint64_t>(ratio) != std::bit_cast<uint64_t>(slopeRatio)) {
+      if (!drix::SameBits(ratio, slopeRatio)) {
         slopeRatio = ratio;
         ratioSlope = 1.0 - 1.0 / ratio;
       }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "dsp/SameBits.h"
 
 // Peak envelope follower with separate attack and release coefficients and a
 // hold time. Held by value and never destroyed through a base pointer, hence
@@ -72,9 +73,7 @@ public:
 
     double coefFor(double newMs, double newRate)
     {
-      if (!valid || std::bit_cast<uint64_t>(newMs) != std::bit_cast<uint64_t>(ms) ||
-          std::bit_cast<uint64_t>(newRate) != std::bit_cast<uint64_t>(rate))
-        recompute(newMs, newRate);
+      if (!valid || !drix::SameBits(newMs, ms) || !drix::SameBits(newRate, rate)) recompute(newMs, newRate);
       return coef;
     }
     void recompute(double newMs, double newRate);

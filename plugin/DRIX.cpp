@@ -1,11 +1,11 @@
 #include "plugin/DRIX.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "dsp/MeterBallistics.h"
+#include "dsp/SameBits.h"
 #include "dsp/SoftSaturate.h"
 #include "editor/MakeEditorGraphics.h"
 #include "params/ParamTable.h"
@@ -17,8 +17,6 @@ namespace {
 // Larger input magnitudes (and every non-finite one) enter the chain as 0: the gains after the DC blocker could
 // otherwise overflow the sections' single precision and leave a section's state non-finite for good.
 constexpr double kLargestInput = 1e30;
-
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 // The compressor settings each sample leaves for the next: ratio 4 (1 without compression), threshold -depth, knee
 // 0.3 of the threshold, no limiting.
@@ -299,7 +297,7 @@ void DRIX::OutputAndMeter(const drix::SubBlock& block, double sampleRate, iplug:
   for (int i = 0; i < block.count; ++i)
     linear[i] = block.compIn[i] != 0 ? compressor::linearGain(block.gainDb[i]) : 1.0;  // x 1.0 is exact
 
-  if (!SameBits(sampleRate, mMeterCoefRate) || mMeterCoef == 0.0) {
+  if (!drix::SameBits(sampleRate, mMeterCoefRate) || mMeterCoef == 0.0) {
     mMeterCoefRate = sampleRate;
     mMeterCoef = MeterBallisticsCoef(sampleRate);
   }
