@@ -27,11 +27,13 @@ std::unique_ptr<drixhost::PluginInstance> ModuleSession::NewInstance(int channel
   return instance;
 }
 
-std::string ParameterID(drixhost::PluginInstance& instance, const std::string& name)
+const drixhost::ParameterInfo& NamedParameter(const std::vector<drixhost::ParameterInfo>& parameters,
+                                              const std::string& name)
 {
-  const auto parameter = instance.FindParameterByName(name);
-  if (!parameter) throw drixhost::HostError("no parameter named " + name);
-  return parameter->id;
+  for (const auto& parameter : parameters) {
+    if (parameter.name == name) return parameter;
+  }
+  throw drixhost::HostError("no parameter named " + name);
 }
 
 void ApplySettings(drixhost::PluginInstance& instance, const Settings& settings)
@@ -39,12 +41,8 @@ void ApplySettings(drixhost::PluginInstance& instance, const Settings& settings)
   if (settings.empty()) return;
   const auto parameters = instance.Parameters();
   for (const auto& [name, value] : settings) {
-    const drixhost::ParameterInfo* found = nullptr;
-    for (const auto& parameter : parameters) {
-      if (parameter.name == name) found = &parameter;
-    }
-    if (!found) throw drixhost::HostError("no parameter named " + name);
-    instance.Apply(found->id, instance.NormalizedFromValue(found->id, value));
+    const std::string& id = NamedParameter(parameters, name).id;
+    instance.Apply(id, instance.NormalizedFromValue(id, value));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
@@ -35,6 +36,8 @@ private:
 
 // host thread: each setting by parameter name, in the parameter's own unit; throws on an unknown name
 void ApplySettings(drixhost::PluginInstance& instance, const Settings& settings);
-std::string ParameterID(drixhost::PluginInstance& instance, const std::string& name);
+// the parameter of that name in a list fetched once; throws HostError when there is none
+const drixhost::ParameterInfo& NamedParameter(const std::vector<drixhost::ParameterInfo>& parameters,
+                                              const std::string& name);
 
 }  // namespace drixtest

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "host/HostError.h"
-
 namespace drixtest {
 
 namespace {
@@ -82,11 +80,8 @@ const ModuleUnderTest* FindModule(const std::string& name)
 Settings EveryBoostAtMaximum(drixhost::PluginInstance& instance, const ModuleUnderTest& module)
 {
   Settings settings;
-  for (const std::string& name : module.boosts) {
-    const auto parameter = instance.FindParameterByName(name);
-    if (!parameter) throw drixhost::HostError("no parameter named " + name);
-    settings[name] = parameter->maximum;
-  }
+  const auto parameters = instance.Parameters();
+  for (const std::string& name : module.boosts) settings[name] = NamedParameter(parameters, name).maximum;
   return settings;
 }
 
