@@ -18,7 +18,6 @@ public:
   // Opens the library if it is not yet open; false, with Error() saying why, when it cannot be opened. Any thread.
   bool Load();
   const std::string& Error() const { return mError; }
-  const char* FileName() const { return mFileName; }
 
   // The address of the named function, opening the library first. Throws std::runtime_error naming the library
   // and the function when either is missing, so that the caller's first call fails instead of the whole program
