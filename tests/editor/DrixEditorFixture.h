@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
 #include "host/HostUnknown.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IBubbleControl.h"
@@ -19,6 +17,7 @@
 #include "platform/iplug/AAX_CEffectGUI_IPLUG.h"
 #include "platform/iplug/Timer.h"
 #include "plugin/DRIX.h"
+#include "tests/plugin/module/InitializedDrixTest.h"
 
 namespace drixtest {
 
@@ -71,23 +70,25 @@ public:
   uint32_t heldModifiers = AAX_eModifiers_None;  // the keys the host's view reports
 };
 
-class DrixEditorFixture : public ::testing::Test {
+class DrixEditorFixture : public InitializedDrixTest<DrixWithEditor> {
 protected:
+  DrixEditorFixture() : InitializedDrixTest(48000.f) {}
+
+  DrixWithEditor* NewInstance() override { return new DrixWithEditor; }
+
   void SetUp() override
   {
     iplug::RunLoop::Current().UseManualClock();
-    plugin = new DrixWithEditor;
-    effect = static_cast<AAX_IEffectParameters*>(plugin);
-    effect->AddRef();
-    ASSERT_EQ(effect->Initialize(&controller, &automation), AAX_SUCCESS);
+    InitializedDrixTest::SetUp();
+    if (HasFatalFailure()) return;
     // count the factory's and the layout's calls, passing each on
-    auto make = plugin->mMakeGraphicsFunc;
-    plugin->mMakeGraphicsFunc = [this, make]() {
+    auto make = instance->mMakeGraphicsFunc;
+    instance->mMakeGraphicsFunc = [this, make]() {
       ++graphicsMade;
       return make();
     };
-    auto layout = plugin->mLayoutFunc;
-    plugin->mLayoutFunc = [this, layout](iplug::igraphics::IGraphics* g) {
+    auto layout = instance->mLayoutFunc;
+    instance->mLayoutFunc = [this, layout](iplug::igraphics::IGraphics* g) {
       ++layouts;
       layout(g);
     };
@@ -98,14 +99,13 @@ protected:
   }
   void TearDown() override
   {
-    gui->Release();
-    effect->Uninitialize();
-    effect->Release();  // the last reference: the instance ends
+    if (gui) gui->Release();
+    InitializedDrixTest::TearDown();  // the last reference: the instance ends
   }
 
   void Open() { ASSERT_EQ(gui->CreateView(nullptr), AAX_SUCCESS); }
   void Close() { ASSERT_EQ(gui->DeleteView(), AAX_SUCCESS); }
-  iplug::igraphics::IGraphics& UI() { return *plugin->GetUI(); }
+  iplug::igraphics::IGraphics& UI() { return *instance->GetUI(); }
   iplug::igraphics::IBitmapControl& Control(int paramIdx)
   {
     iplug::igraphics::IControl* found = nullptr;
@@ -134,11 +134,7 @@ protected:
     return mod;
   }
 
-  drixhost::HostController controller{48000.f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
-  drixhost::HostAutomationDelegate automation;
   RecordingViewContainer container;
-  DrixWithEditor* plugin = nullptr;
-  AAX_IEffectParameters* effect = nullptr;
   AAX_IEffectGUI* gui = nullptr;
   int graphicsMade = 0;
   int layouts = 0;

@@ -39,7 +39,7 @@ TEST_F(DrixEditorFixture, OpeningShowsEveryParameterWithoutTheBubble)
   HostSets(kCompressorIn, 0.0);
   Open();
   for (int i = 0; i < kNumParams; ++i)
-    EXPECT_DOUBLE_EQ(Control(i).GetValue(), plugin->GetParam(i)->GetNormalized()) << i;
+    EXPECT_DOUBLE_EQ(Control(i).GetValue(), instance->GetParam(i)->GetNormalized()) << i;
   EXPECT_EQ(Control(kEqualizerIn).GetFrame(), 1);  // Equalizer Bypass 1: the lamp is lit
   EXPECT_EQ(Control(kCompressorIn).GetFrame(), 0);
   EXPECT_EQ(Control(kOversampling).GetFrame(), 1);
@@ -62,7 +62,7 @@ TEST_F(DrixEditorFixture, AHostChangeReachesAnOpenKnobOnTheNextTick)
 TEST_F(DrixEditorFixture, AKnobDragIsOneHostGestureAndReachesOnParamChange)
 {
   Open();
-  plugin->changes.clear();
+  instance->changes.clear();
   automation.TakeRequests();
   const IRECT r = Control(kInput).GetRECT();
   UI().OnMouseDown(r.MW(), r.MH(), Left());
@@ -70,9 +70,9 @@ TEST_F(DrixEditorFixture, AKnobDragIsOneHostGestureAndReachesOnParamChange)
     UI().OnMouseDrag(r.MW(), r.MH(), 0.f, -29.f, Left());  // 116 points up on a small knob: half its sweep
   UI().OnMouseUp(r.MW(), r.MH(), Left());
 
-  EXPECT_DOUBLE_EQ(plugin->GetParam(kInput)->Value(), 24.0);
-  EXPECT_DOUBLE_EQ(plugin->inGain.load(), std::pow(10.0, 24.0 / 20.0));
-  EXPECT_EQ(std::count(plugin->changes.begin(), plugin->changes.end(), kInput), 4);
+  EXPECT_DOUBLE_EQ(instance->GetParam(kInput)->Value(), 24.0);
+  EXPECT_DOUBLE_EQ(instance->inGain.load(), std::pow(10.0, 24.0 / 20.0));
+  EXPECT_EQ(std::count(instance->changes.begin(), instance->changes.end(), kInput), 4);
   ASSERT_EQ(container.presses.size(), 1u);
   EXPECT_EQ(container.presses[0].first, "1");  // the host parameter's identifier: index + 1
   EXPECT_EQ(container.presses[0].second, 0u);
@@ -101,7 +101,7 @@ TEST_F(DrixEditorFixture, APressTheHostTakesNeverReachesTheControl)
   EXPECT_EQ(container.presses[0].first, "9");
   EXPECT_EQ(container.presses[0].second, 1u | 8u);  // Shift 1, Control 8
   EXPECT_TRUE(automation.TakeRequests().empty());
-  EXPECT_DOUBLE_EQ(plugin->GetParam(kEqualizerIn)->Value(), 1.0);
+  EXPECT_DOUBLE_EQ(instance->GetParam(kEqualizerIn)->Value(), 1.0);
 }
 
 TEST_F(DrixEditorFixture, TheHostSeesBothPressesOfADoubleClick)
@@ -114,7 +114,7 @@ TEST_F(DrixEditorFixture, TheHostSeesBothPressesOfADoubleClick)
   UI().OnMouseUp(r.MW(), r.MH(), Left());
   ASSERT_EQ(container.presses.size(), 2u);
   for (const auto& press : container.presses) EXPECT_EQ(press, std::make_pair(std::string("9"), 0u));
-  EXPECT_DOUBLE_EQ(plugin->GetParam(kEqualizerIn)->Value(), 0.0);  // one toggle
+  EXPECT_DOUBLE_EQ(instance->GetParam(kEqualizerIn)->Value(), 0.0);  // one toggle
 }
 
 TEST_F(DrixEditorFixture, ThePressMaskCarriesTheKeysTheHostsViewReports)
@@ -134,16 +134,16 @@ TEST_F(DrixEditorFixture, ThePressMaskCarriesTheKeysTheHostsViewReports)
 
 TEST_F(DrixEditorFixture, RefreshMeterMovesTheNeedleOnTheNextTickAndNeedsAnEditor)
 {
-  plugin->meterValue.store(0.5);
+  instance->meterValue.store(0.5);
   Tick(20);  // no editor: nothing to set, nothing breaks
   Open();
   EXPECT_EQ(Control(kMeter).GetFrame(), 0);  // the opening shows the slot's own value
   Tick(20);
   EXPECT_EQ(Control(kMeter).GetFrame(), 30);
-  plugin->meterValue.store(2.0);
+  instance->meterValue.store(2.0);
   Tick(20);
   EXPECT_EQ(Control(kMeter).GetFrame(), 60);
-  EXPECT_DOUBLE_EQ(plugin->GetParam(kMeter)->Value(), 0.0);  // the parameter itself never moves
+  EXPECT_DOUBLE_EQ(instance->GetParam(kMeter)->Value(), 0.0);  // the parameter itself never moves
 }
 
 TEST_F(DrixEditorFixture, CompressedAudioMovesTheNeedle)
@@ -155,7 +155,7 @@ TEST_F(DrixEditorFixture, CompressedAudioMovesTheNeedle)
     left[i] = right[i] = 0.9 * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / 48000.0);
   iplug::sample* ins[2] = {left.data(), right.data()};
   iplug::sample* outs[2] = {outL.data(), outR.data()};
-  plugin->RenderBlock(ins, outs, static_cast<int>(left.size()));
+  instance->RenderBlock(ins, outs, static_cast<int>(left.size()));
   Tick(20);
   EXPECT_GT(Control(kMeter).GetFrame(), 0);
 }
@@ -206,7 +206,7 @@ TEST_F(DrixEditorFixture, KeptEditorValuesOpenWithinTheLimits)
     record.Put(&c.width);
     record.Put(&c.height);
     record.Put(&c.scale);
-    ASSERT_EQ(plugin->UnserializeEditorState(record, 0), 12);
+    ASSERT_EQ(instance->UnserializeEditorState(record, 0), 12);
     Open();
     EXPECT_EQ(UI().Width(), c.openWidth) << c.width << " " << c.scale;
     EXPECT_EQ(UI().Height(), c.openHeight) << c.height;
@@ -287,8 +287,8 @@ TEST_F(DrixEditorFixture, ReleasingTheEditorObjectWithItsViewOpenClosesTheView)
 {
   Open();
   gui->Release();
-  EXPECT_EQ(plugin->GetUI(), nullptr);
-  EXPECT_EQ(plugin->GetKeptEditorWidth(), 171);
+  EXPECT_EQ(instance->GetUI(), nullptr);
+  EXPECT_EQ(instance->GetKeptEditorWidth(), 171);
   gui = static_cast<AAX_CEffectGUI_IPLUG*>(AAX_CEffectGUI_IPLUG::Create());
   gui->AddRef();
 }
