@@ -58,11 +58,6 @@ const char* FieldKindName(FieldRecord::Kind kind)
   return "?";
 }
 
-std::string ModulePath(const Arguments& arguments)
-{
-  return arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath;
-}
-
 // The module's one effect, registered successfully.
 const EffectRecord& RegisteredEffect(const RegistrationRecord& record)
 {
@@ -199,6 +194,11 @@ std::string FormatProperty(int32_t id, AAX_CPropertyValue value)
   }
   if (IsStemProperty(id)) return Hex32(bits);
   return std::to_string(value);
+}
+
+std::string ModulePath(const Arguments& arguments)
+{
+  return arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath;
 }
 
 std::string FormatNumber(double value)

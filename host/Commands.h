@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandLine.h"
 #include "host/HostServices.h"
 #include "host/PluginInstance.h"
 #include "host/RegistrationRecord.h"
@@ -28,5 +29,8 @@ void WriteParameterList(const std::vector<ParameterInfo>& parameters, std::ostre
 std::string FormatProperty(int32_t id, AAX_CPropertyValue value);
 // The shortest text that reads back as value, in the classic notation.
 std::string FormatNumber(double value);
+
+// The module a command loads: --plugin's, else drix.so beside drix-host.
+std::string ModulePath(const Arguments& arguments);
 
 }  // namespace drixhost

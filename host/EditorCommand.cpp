@@ -93,8 +93,7 @@ class EditorSession {
 public:
   // warnings: where the --set values' warnings go
   EditorSession(const Arguments& arguments, int32_t channels, float sampleRate, std::ostream& warnings)
-    : mModule(arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath),
-      mRecord(mModule.Register())
+    : mModule(ModulePath(arguments)), mRecord(mModule.Register())
   {
     if (mRecord.result != AAX_SUCCESS)
       throw HostError(std::string("the module's registration failed: ") + AAX_ResultName(mRecord.result));
@@ -171,11 +170,6 @@ private:
   std::map<std::string, std::string> mNames;
 };
 
-void Check(AAX_Result result, const char* what)
-{
-  if (result != AAX_SUCCESS) throw HostError(std::string(what) + " failed: " + AAX_ResultName(result));
-}
-
 // The editor's draw scale goes in through the state record: its scale field, loaded into the open editor. The
 // record must begin with the open editor's width and height (viewWidth x viewHeight pixels at displayScale),
 // else it holds no editor fields and nothing is loaded. Returns the scale the editor took, which it keeps within its
@@ -188,12 +182,12 @@ float SetEditorScale(PluginInstance& instance, float scale, int32_t viewWidth, i
   if (effect.GetNumberOfChunks(&count) != AAX_SUCCESS || count < 1 || effect.GetChunkIDFromIndex(0, &id) != AAX_SUCCESS)
     throw HostError("the instance keeps no state record, so its editor cannot be scaled");
   uint32_t size = 0;
-  Check(effect.GetChunkSize(id, &size), "reading the state record's size");
+  CheckResult(effect.GetChunkSize(id, &size), "reading the state record's size");
   if (size < 12) throw HostError("the instance's state record holds no editor fields");
   std::vector<uint8_t> data(size);
   AAX_SPlugInChunk chunk{};
   chunk.fData = data.data();
-  Check(effect.GetChunk(id, &chunk, size), "reading the state record");
+  CheckResult(effect.GetChunk(id, &chunk, size), "reading the state record");
   int32_t width = 0, height = 0;
   float current = 0.f;
   std::memcpy(&width, data.data(), 4);
@@ -205,8 +199,8 @@ float SetEditorScale(PluginInstance& instance, float scale, int32_t viewWidth, i
   if (!matches(width, viewWidth) || !matches(height, viewHeight))
     throw HostError("the instance's state record holds no editor fields, so its editor cannot be scaled");
   std::memcpy(data.data() + 8, &scale, sizeof scale);  // width, height, then the scale
-  Check(effect.SetChunk(id, &chunk, size), "loading the state record");
-  Check(effect.GetChunk(id, &chunk, size), "reading the state record");
+  CheckResult(effect.SetChunk(id, &chunk, size), "loading the state record");
+  CheckResult(effect.GetChunk(id, &chunk, size), "reading the state record");
   float taken = 0.f;
   std::memcpy(&taken, data.data() + 8, sizeof taken);
   return taken;
@@ -225,10 +219,10 @@ cairo_status_t WriteToOutput(void* out, const unsigned char* bytes, unsigned int
 void WriteSnapshot(AAX_IEffectGUI& gui, OutputFile& out)
 {
   int32_t width = 0, height = 0, stride = 0;
-  Check(gui.GetSnapshot(nullptr, 0, &width, &height, &stride), "measuring the editor");
+  CheckResult(gui.GetSnapshot(nullptr, 0, &width, &height, &stride), "measuring the editor");
   std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
-  Check(gui.GetSnapshot(pixels.data(), static_cast<int32_t>(pixels.size()), &width, &height, &stride),
-        "taking the editor's snapshot");
+  CheckResult(gui.GetSnapshot(pixels.data(), static_cast<int32_t>(pixels.size()), &width, &height, &stride),
+              "taking the editor's snapshot");
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
   const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToOutput, &out);
@@ -243,10 +237,10 @@ int RunSnapshot(const Arguments& arguments, std::ostream& err)
   OutputFile out(arguments.snapshot);
   EditorSession session(arguments, 2, kEditorSampleRate, err);
   session.container.displayScale = static_cast<float>(arguments.displayScale);
-  Check(session.GUI().CreateView(nullptr), "opening the editor");
+  CheckResult(session.GUI().CreateView(nullptr), "opening the editor");
   if (arguments.scale != 1.0) {
     int32_t width = 0, height = 0;
-    Check(session.GUI().GetViewSize(&width, &height), "measuring the editor");
+    CheckResult(session.GUI().GetViewSize(&width, &height), "measuring the editor");
     const float requested = static_cast<float>(arguments.scale);
     const float taken = SetEditorScale(session.Instance(), requested, width, height, session.container.displayScale);
     if (taken != requested) {
@@ -334,7 +328,7 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
   session.container.display = display;
   session.container.window = top;
 
-  Check(session.GUI().CreateView(reinterpret_cast<void*>(static_cast<uintptr_t>(top))), "opening the editor");
+  CheckResult(session.GUI().CreateView(reinterpret_cast<void*>(static_cast<uintptr_t>(top))), "opening the editor");
   int32_t width = 0, height = 0;
   if (session.GUI().GetViewSize(&width, &height) == AAX_SUCCESS) session.container.SetViewSize(width, height);
   XFlush(display);

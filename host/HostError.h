@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/aax/AAX_Errors.h"
+
 namespace drixhost {
 
 class HostError : public std::runtime_error {
@@ -16,5 +18,11 @@ class UsageError : public HostError {
 public:
   explicit UsageError(const std::string& message) : HostError(message) {}
 };
+
+// A call into the module that did not succeed, as one line: "WHAT failed: AAX_ERROR_...".
+inline void CheckResult(AAX_Result result, const std::string& what)
+{
+  if (result != AAX_SUCCESS) throw HostError(what + " failed: " + AAX_ResultName(result));
+}
 
 }  // namespace drixhost

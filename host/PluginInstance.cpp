@@ -11,11 +11,6 @@ namespace {
 constexpr int32_t kTextCapacity = 256;
 constexpr uint32_t kNodeBytes = 16;
 
-void Check(AAX_Result result, const std::string& what)
-{
-  if (result != AAX_SUCCESS) throw HostError(what + " failed: " + AAX_ResultName(result));
-}
-
 }  // namespace
 
 PluginInstance::PluginInstance(const EffectRecord& effect, const SetupRecord& setup, float sampleRate)
@@ -68,14 +63,14 @@ PluginInstance::PluginInstance(const EffectRecord& effect, const SetupRecord& se
   mEffect = static_cast<AAX_IEffectParameters*>(object);
 
   try {
-    Check(mEffect->Initialize(&mController, &mAutomation), "initialising the instance");
+    CheckResult(mEffect->Initialize(&mController, &mAutomation), "initialising the instance");
     mInitialized = true;
     size_t block = 0;
     for (const auto& field : mSetup.fields) {
       if (field.kind == FieldRecord::Kind::Data || field.kind == FieldRecord::Kind::Node) ++block;
       if (field.kind != FieldRecord::Kind::PrivateData) continue;
-      Check(mEffect->ResetFieldData(field.index, mFieldBlocks[block].data(), field.sizeBytes),
-            "filling the private data of field " + std::to_string(field.index));
+      CheckResult(mEffect->ResetFieldData(field.index, mFieldBlocks[block].data(), field.sizeBytes),
+                  "filling the private data of field " + std::to_string(field.index));
       ++block;
     }
     char bypass[kTextCapacity] = {};
@@ -96,31 +91,31 @@ PluginInstance::~PluginInstance()
 std::vector<ParameterInfo> PluginInstance::Parameters()
 {
   int32_t count = 0;
-  Check(mEffect->GetNumberOfParameters(&count), "asking for the number of parameters");
+  CheckResult(mEffect->GetNumberOfParameters(&count), "asking for the number of parameters");
   std::vector<ParameterInfo> parameters;
   for (int32_t i = 0; i < count; ++i) {
     char text[kTextCapacity] = {};
     ParameterInfo info;
-    Check(mEffect->GetParameterIDFromIndex(i, text, kTextCapacity), "asking for parameter " + std::to_string(i));
+    CheckResult(mEffect->GetParameterIDFromIndex(i, text, kTextCapacity), "asking for parameter " + std::to_string(i));
     info.id = text;
     const char* id = info.id.c_str();
-    Check(mEffect->GetParameterName(id, text, kTextCapacity), "asking for the name of parameter " + info.id);
+    CheckResult(mEffect->GetParameterName(id, text, kTextCapacity), "asking for the name of parameter " + info.id);
     info.name = text;
     int32_t automatable = 0;
-    Check(mEffect->GetParameterType(id, &info.type), "asking for the type of parameter " + info.id);
-    Check(mEffect->GetParameterNumberOfSteps(id, &info.steps), "asking for the steps of parameter " + info.id);
-    Check(mEffect->GetParameterIsAutomatable(id, &automatable), "asking about parameter " + info.id);
+    CheckResult(mEffect->GetParameterType(id, &info.type), "asking for the type of parameter " + info.id);
+    CheckResult(mEffect->GetParameterNumberOfSteps(id, &info.steps), "asking for the steps of parameter " + info.id);
+    CheckResult(mEffect->GetParameterIsAutomatable(id, &automatable), "asking about parameter " + info.id);
     info.automatable = automatable != 0;
-    Check(mEffect->GetParameterDefaultNormalizedValue(id, &info.defaultNormalized),
-          "asking for the default of parameter " + info.id);
-    Check(mEffect->GetParameterValueFromNormalized(id, info.defaultNormalized, &info.defaultValue),
-          "converting the default of parameter " + info.id);
-    Check(mEffect->GetParameterValueFromNormalized(id, 0.0, &info.minimum),
-          "asking for the minimum of parameter " + info.id);
-    Check(mEffect->GetParameterValueFromNormalized(id, 1.0, &info.maximum),
-          "asking for the maximum of parameter " + info.id);
-    Check(mEffect->GetParameterStringFromValue(id, info.defaultNormalized, 0, text, kTextCapacity),
-          "asking for the value text of parameter " + info.id);
+    CheckResult(mEffect->GetParameterDefaultNormalizedValue(id, &info.defaultNormalized),
+                "asking for the default of parameter " + info.id);
+    CheckResult(mEffect->GetParameterValueFromNormalized(id, info.defaultNormalized, &info.defaultValue),
+                "converting the default of parameter " + info.id);
+    CheckResult(mEffect->GetParameterValueFromNormalized(id, 0.0, &info.minimum),
+                "asking for the minimum of parameter " + info.id);
+    CheckResult(mEffect->GetParameterValueFromNormalized(id, 1.0, &info.maximum),
+                "asking for the maximum of parameter " + info.id);
+    CheckResult(mEffect->GetParameterStringFromValue(id, info.defaultNormalized, 0, text, kTextCapacity),
+                "asking for the value text of parameter " + info.id);
     info.defaultText = text;
     parameters.push_back(std::move(info));
   }
@@ -138,21 +133,22 @@ std::optional<ParameterInfo> PluginInstance::FindParameterByName(const std::stri
 double PluginInstance::NormalizedFromValue(const std::string& id, double value)
 {
   double normalized = 0.0;
-  Check(mEffect->GetParameterNormalizedFromValue(id.c_str(), value, &normalized), "converting a value of " + id);
+  CheckResult(mEffect->GetParameterNormalizedFromValue(id.c_str(), value, &normalized), "converting a value of " + id);
   return normalized;
 }
 
 double PluginInstance::NormalizedValue(const std::string& id)
 {
   double normalized = 0.0;
-  Check(mEffect->GetParameterNormalizedValue(id.c_str(), &normalized), "asking for the value of " + id);
+  CheckResult(mEffect->GetParameterNormalizedValue(id.c_str(), &normalized), "asking for the value of " + id);
   return normalized;
 }
 
 std::string PluginInstance::ValueText(const std::string& id)
 {
   char text[kTextCapacity] = {};
-  Check(mEffect->GetParameterValueString(id.c_str(), 0, text, kTextCapacity), "asking for the value text of " + id);
+  CheckResult(mEffect->GetParameterValueString(id.c_str(), 0, text, kTextCapacity),
+              "asking for the value text of " + id);
   return text;
 }
 
@@ -170,7 +166,7 @@ AAX_Result PluginInstance::TryApply(const std::string& id, double normalizedValu
 
 void PluginInstance::Apply(const std::string& id, double normalizedValue, int32_t source)
 {
-  Check(TryApply(id, normalizedValue, source), "setting parameter " + id);
+  CheckResult(TryApply(id, normalizedValue, source), "setting parameter " + id);
 }
 
 void PluginInstance::Pump()

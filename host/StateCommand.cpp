@@ -27,25 +27,21 @@ constexpr int kParamSlots = 11;
 constexpr size_t kRecordBytes = kEditorFieldBytes + 8 * kParamSlots;
 constexpr float kStateSampleRate = 48000.0f;
 
-void Check(AAX_Result result, const std::string& what)
-{
-  if (result != AAX_SUCCESS) throw HostError(what + " failed: " + AAX_ResultName(result));
-}
-
 AAX_CTypeID ChunkID(PluginInstance& instance)
 {
   AAX_CTypeID id = 0;
-  Check(instance.Effect().GetChunkIDFromIndex(0, &id), "asking for the instance's chunk");
+  CheckResult(instance.Effect().GetChunkIDFromIndex(0, &id), "asking for the instance's chunk");
   return id;
 }
 
 std::vector<AAX_CTypeID> OfferedChunks(PluginInstance& instance)
 {
   int32_t count = 0;
-  Check(instance.Effect().GetNumberOfChunks(&count), "asking for the instance's chunks");
+  CheckResult(instance.Effect().GetNumberOfChunks(&count), "asking for the instance's chunks");
   std::vector<AAX_CTypeID> ids(static_cast<size_t>(std::max(count, 0)));
   for (int32_t i = 0; i < count; ++i)
-    Check(instance.Effect().GetChunkIDFromIndex(i, &ids[static_cast<size_t>(i)]), "asking for the instance's chunk");
+    CheckResult(instance.Effect().GetChunkIDFromIndex(i, &ids[static_cast<size_t>(i)]),
+                "asking for the instance's chunk");
   return ids;
 }
 
@@ -123,7 +119,7 @@ void LoadState(PluginInstance& instance, const StateChunk& state)
 {
   std::vector<uint8_t> data = state.data;
   AAX_SPlugInChunk chunk{static_cast<int32_t>(data.size()), state.id, data.empty() ? nullptr : data.data()};
-  Check(instance.Effect().SetChunk(state.id, &chunk, static_cast<uint32_t>(data.size())), "loading the state");
+  CheckResult(instance.Effect().SetChunk(state.id, &chunk, static_cast<uint32_t>(data.size())), "loading the state");
   instance.Pump();
 }
 
@@ -131,11 +127,11 @@ StateChunk SaveState(PluginInstance& instance)
 {
   const AAX_CTypeID id = ChunkID(instance);
   uint32_t size = 0;
-  Check(instance.Effect().GetChunkSize(id, &size), "asking for the state's size");
+  CheckResult(instance.Effect().GetChunkSize(id, &size), "asking for the state's size");
   if (size > kMaxStateBytes) throw HostError("the instance's state is too large");
   std::vector<uint8_t> data(size);
   AAX_SPlugInChunk chunk{0, id, data.data()};
-  Check(instance.Effect().GetChunk(id, &chunk, size), "saving the state");
+  CheckResult(instance.Effect().GetChunk(id, &chunk, size), "saving the state");
   if (chunk.fSize < 0 || static_cast<uint32_t>(chunk.fSize) > size)
     throw HostError("the instance's state is malformed");
   data.resize(static_cast<size_t>(chunk.fSize));
@@ -155,7 +151,7 @@ void WriteStateFile(OutputFile& out, const StateChunk& state)
 
 int RunState(const Arguments& arguments, std::ostream& out)
 {
-  PluginModule module(arguments.pluginPath.empty() ? PluginModule::DefaultPath() : arguments.pluginPath);
+  PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
   if (record.result != AAX_SUCCESS || record.effects.empty() || record.effects[0].setups.empty()) {
     throw HostError("the module registers no effect with a setup (" + std::string(AAX_ResultName(record.result)) + ")");
