@@ -29,30 +29,7 @@ void WriteWav(const std::string& path, int channels, int rate)
 }
 
 // A WAV header that claims no channels.
-std::string NoChannelWav()
-{
-  std::string bytes = "RIFF";
-  auto put32 = [&bytes](uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  auto put16 = [&bytes](uint16_t v) {
-    bytes += static_cast<char>(v & 0xFF);
-    bytes += static_cast<char>(v >> 8);
-  };
-  put32(36 + 8);
-  bytes += "WAVEfmt ";
-  put32(16);
-  put16(1);  // PCM
-  put16(0);  // channels
-  put32(48000);
-  put32(0);
-  put16(0);
-  put16(16);
-  bytes += "data";
-  put32(8);
-  bytes += std::string(8, '\0');
-  return bytes;
-}
+std::string NoChannelWav() { return drixtest::Pcm16WavHeader(0, 48000, 8) + std::string(8, '\0'); }
 
 struct ErrorCase {
   const char* name;

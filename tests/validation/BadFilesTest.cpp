@@ -22,22 +22,10 @@ std::string ValidWav(const TemporaryFolder& folder, int channels, int frames = 4
   return path;
 }
 
-std::string PutLittle(uint32_t value, int bytes)
-{
-  std::string text;
-  for (int i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return text;
-}
-
 // A 16-bit PCM header for channels, with a data chunk claiming dataBytes, followed by actualBytes of data.
 std::string WavBytes(int channels, uint32_t dataBytes, uint32_t actualBytes)
 {
-  std::string bytes = "RIFF" + PutLittle(36 + dataBytes, 4) + "WAVEfmt " + PutLittle(16, 4) + PutLittle(1, 2) +
-                      PutLittle(static_cast<uint32_t>(channels), 2) + PutLittle(48000, 4) +
-                      PutLittle(48000u * 2u * static_cast<uint32_t>(channels), 4) +
-                      PutLittle(2u * static_cast<uint32_t>(channels), 2) + PutLittle(16, 2) + "data" +
-                      PutLittle(dataBytes, 4);
-  return bytes + std::string(actualBytes, '\x01');
+  return drixtest::Pcm16WavHeader(channels, 48000, dataBytes) + std::string(actualBytes, '\x01');
 }
 
 struct BadFileCase {
