@@ -16,20 +16,13 @@
 
 namespace {
 
+using drixtest::Lines;
 using drixtest::RunProcess;
 using drixtest::TemporaryFolder;
 using Args = std::vector<std::string>;
 
 const std::string kHost = DRIX_HOST_EXECUTABLE;
 const std::string kFixture = DRIX_TEST_FIXTURE_MODULE;
-
-Args Lines(const std::string& text)
-{
-  Args lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 class DrixHostOptions : public ::testing::Test {
 protected:

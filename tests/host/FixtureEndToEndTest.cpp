@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,19 +23,12 @@ using drixhost::PlanarAudio;
 using drixhost::PluginInstance;
 using drixhost::PluginModule;
 using drixhost::RegistrationRecord;
+using drixtest::Lines;
 
 const std::string kHost = DRIX_HOST_EXECUTABLE;
 const std::string kFixture = DRIX_TEST_FIXTURE_MODULE;
 
 constexpr auto Expected = drixtest::GainFixtureOutput;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 class FixtureModule : public ::testing::Test {
 protected:

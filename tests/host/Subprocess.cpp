@@ -73,6 +73,14 @@ std::vector<std::string> TemporaryFolder::Entries() const
   return names;
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
 std::string ReadFileBytes(const std::string& path)
 {
   std::ifstream file(path, std::ios::binary);

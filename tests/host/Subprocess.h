@@ -14,6 +14,9 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const std::vector<std::string>& command);
 
+// A process's output as its lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 // Starts command (argv[0] a path) with stdin from /dev/null and stdout and stderr into the two files; returns the
 // child's process id without waiting for it. Throws when fork fails.
 int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath);
