@@ -56,6 +56,15 @@ std::vector<std::string> RenderTo(const TemporaryFolder& folder, const std::stri
   return arguments;
 }
 
+// A valid input of channels rendered with the extra options.
+std::function<std::vector<std::string>(const TemporaryFolder&)> ValidInput(int channels, std::vector<std::string> extra)
+{
+  return [channels, extra](const TemporaryFolder& f) {
+    WriteWav(f / "in.wav", channels, 48000);
+    return Render(f, f / "in.wav", extra);
+  };
+}
+
 const ErrorCase kErrors[] = {
     {"MissingFile", [](const auto& f) { return Render(f, f / "missing.wav"); }, "cannot read"},
     {"Garbage",
@@ -102,78 +111,20 @@ const ErrorCase kErrors[] = {
        return Render(f, f / "inf.wav");
      },
      "not a finite number"},
-    {"UnknownParameter",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 2, 48000);
-       return Render(f, f / "in.wav", {"--set", "Loudness=3"});
-     },
-     "unknown parameter \"Loudness\""},
-    {"BadValue",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 2, 48000);
-       return Render(f, f / "in.wav", {"--set", "Gain=loud"});
-     },
-     "not a number"},
-    {"BlockZero",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--block", "0"});
-     },
-     "at least 1"},
-    {"BlockTooLarge",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--block", "65537"});
-     },
-     "--block must be at most 65536"},
-    {"BlockFarTooLarge",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--block=2147483647"});
-     },
-     "--block must be at most 65536"},
-    {"BlockNotWhole",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--block", "1.5"});
-     },
-     "--block takes a whole number"},
-    {"BitsOtherThanTheThree",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--bits", "20"});
-     },
-     "--bits takes 16, 24 or 32, not \"20\""},
-    {"BitsWithFloat",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--float", "--bits", "24"});
-     },
-     "--bits and --float exclude each other"},
-    {"SetWithoutEquals",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 1, 48000);
-       return Render(f, f / "in.wav", {"--set", "Gain"});
-     },
-     "--set expects NAME=VALUE"},
-    {"SwitchWordForANumber",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 2, 48000);
-       return Render(f, f / "in.wav", {"--set", "gain=on"});
-     },
-     "--set gain=on: Gain is no switch"},
-    {"UnknownParameterListsTheKnownOnes",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 2, 48000);
-       return Render(f, f / "in.wav", {"--set", "Gain=-3", "--set", "Loudness=3"});
-     },
+    {"UnknownParameter", ValidInput(2, {"--set", "Loudness=3"}), "unknown parameter \"Loudness\""},
+    {"BadValue", ValidInput(2, {"--set", "Gain=loud"}), "not a number"},
+    {"BlockZero", ValidInput(1, {"--block", "0"}), "at least 1"},
+    {"BlockTooLarge", ValidInput(1, {"--block", "65537"}), "--block must be at most 65536"},
+    {"BlockFarTooLarge", ValidInput(1, {"--block=2147483647"}), "--block must be at most 65536"},
+    {"BlockNotWhole", ValidInput(1, {"--block", "1.5"}), "--block takes a whole number"},
+    {"BitsOtherThanTheThree", ValidInput(1, {"--bits", "20"}), "--bits takes 16, 24 or 32, not \"20\""},
+    {"BitsWithFloat", ValidInput(1, {"--float", "--bits", "24"}), "--bits and --float exclude each other"},
+    {"SetWithoutEquals", ValidInput(1, {"--set", "Gain"}), "--set expects NAME=VALUE"},
+    {"SwitchWordForANumber", ValidInput(2, {"--set", "gain=on"}), "--set gain=on: Gain is no switch"},
+    {"UnknownParameterListsTheKnownOnes", ValidInput(2, {"--set", "Gain=-3", "--set", "Loudness=3"}),
      "(the parameters are: Master Bypass, Gain, Delay)"},
     // the clamped value's warning waits until every name is known: the refusal is the only line
-    {"UnknownParameterAfterAClampedOne",
-     [](const auto& f) {
-       WriteWav(f / "in.wav", 2, 48000);
-       return Render(f, f / "in.wav", {"--set", "Gain=99", "--set", "Nope=1"});
-     },
+    {"UnknownParameterAfterAClampedOne", ValidInput(2, {"--set", "Gain=99", "--set", "Nope=1"}),
      "unknown parameter \"Nope\""},
     {"ScaleWithoutSnapshot",
      [](const auto&) {
