@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -81,26 +82,40 @@ mode_t NewFileMode()
 }
 
 // A temporary beside where the bytes will end, hidden and named after the file so that a stray one explains
-// itself. The interrupt handler learns each name before the file exists, so no moment is left in which an
-// interrupt would leave the file behind.
+// itself; the name is shortened where the whole path would grow too long. The interrupt handler learns each name
+// before the file exists, so no moment is left in which an interrupt would leave the file behind. -1 with errno
+// set when none can be made (EEXIST: no free name).
 int CreateTemporary(const std::string& folder, const std::string& name, InterruptCleanup& cleanup, std::string& path)
 {
   static unsigned counter = 0;
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   uint64_t seed = static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(getpid()) << 32);
+  constexpr size_t kDecoration = 2 + 1 + 6;  // "/." before the stem, "." and the suffix after it
+  constexpr size_t kLongestPath = PATH_MAX - 1;
+  if (folder.size() + kDecoration > kLongestPath) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const size_t stem = std::min({name.size(), kMaxTemporaryNameStem, kLongestPath - kDecoration - folder.size()});
   for (int attempt = 0; attempt < 100; ++attempt) {
     seed = seed * 6364136223846793005u + 1442695040888963407u + ++counter;  // a 64-bit LCG step
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "%06llx", static_cast<unsigned long long>(seed >> 40));
-    path = folder + "/." + name.substr(0, kMaxTemporaryNameStem) + "." + suffix;
+    path = folder + "/." + name.substr(0, stem) + "." + suffix;
     cleanup.SetTemporary(path);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     const int error = errno;
     cleanup.ForgetTemporary();
-    if (error != EEXIST) throw HostError("cannot write in " + folder + ": " + std::strerror(error));
+    errno = error;
+    if (error != EEXIST) return -1;
   }
-  throw HostError("cannot write in " + folder + ": no free name for a temporary file");
+  return -1;
+}
+
+std::string TemporaryFailure(const std::string& what)
+{
+  return "cannot write " + what + ": " + (errno == EEXIST ? "no free name for a temporary file" : Reason());
 }
 
 int DuplicateForWriting(int fd, const std::string& path)
@@ -162,14 +177,17 @@ bool CopyAll(int from, int to)
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : mPath(std::move(path))
+OutputFile::OutputFile(std::string path, bool mayStream) : mPath(std::move(path))
 {
   if (mPath.empty()) throw HostError("the output file's name is empty");
   const std::string followed = mPath == "-" ? "" : FollowLinks(mPath);
   const int namedFd = mPath == "-" ? STDOUT_FILENO : DescriptorNamedBy(followed);
   struct stat existing {};
   bool exists = false;
-  if (namedFd < 0) {
+  if (namedFd >= 0) {
+    mCopyFd = DuplicateForWriting(namedFd, mPath);
+    exists = fstat(mCopyFd, &existing) == 0;
+  } else {
     mTarget = followed;
     if (stat(mTarget.c_str(), &existing) == 0) {
       if (S_ISDIR(existing.st_mode)) throw HostError("cannot write " + mPath + ": it is a folder");
@@ -185,70 +203,117 @@ OutputFile::OutputFile(std::string path) : mPath(std::move(path))
       throw HostError("cannot write " + mPath + ": " + Reason());
     }
   }
-  mRename = namedFd < 0 && (!exists || S_ISREG(existing.st_mode));
-  const bool replacesExisting = mRename && exists;
-
-  if (mRename) {
-    mCleanup =
-        std::make_unique<InterruptCleanup>(mPath + (replacesExisting ? " was left as it was" : " was not written"));
-    mTemporaryFd = CreateTemporary(FolderOf(mTarget), NameOf(mTarget), *mCleanup, mTemporary);
-    mCleanup->SetFateOnceRenamed(mPath + " was written");
-    if (replacesExisting) {
-      // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root may give a
-      // file away; anyone else's replaced file becomes theirs, as with any editor's save.
-      if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
-        [[maybe_unused]] const int kept = fchown(mTemporaryFd, existing.st_uid, existing.st_gid);
-      }
-      fchmod(mTemporaryFd, existing.st_mode & 07777);
-    } else {
-      fchmod(mTemporaryFd, NewFileMode());
+  const mode_t type = exists ? existing.st_mode & S_IFMT : 0;
+  try {
+    if (mayStream && (type == S_IFIFO || type == S_IFSOCK || type == S_IFCHR)) {
+      PrepareStream(type == S_IFSOCK);
+      return;
     }
+    if (namedFd >= 0 || (exists && type != S_IFREG)) {
+      PrepareCopy(type == S_IFCHR || type == S_IFBLK);
+      return;
+    }
+  } catch (...) {
+    if (mCopyFd >= 0) close(mCopyFd);
+    if (mFd >= 0) close(mFd);
+    throw;
+  }
+
+  mWay = Way::Rename;
+  const bool replacesExisting = exists;
+  mCleanup =
+      std::make_unique<InterruptCleanup>(mPath + (replacesExisting ? " was left as it was" : " was not written"));
+  const std::string folder = FolderOf(mTarget);
+  mFd = CreateTemporary(folder, NameOf(mTarget), *mCleanup, mTemporary);
+  if (mFd < 0) throw HostError(TemporaryFailure(errno == ENAMETOOLONG ? mPath : "in " + folder));
+  mCleanup->SetFateOnceRenamed(mPath + " was written");
+  if (replacesExisting) {
+    // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root may give a
+    // file away; anyone else's replaced file becomes theirs, as with any editor's save.
+    if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
+      [[maybe_unused]] const int kept = fchown(mFd, existing.st_uid, existing.st_gid);
+    }
+    fchmod(mFd, existing.st_mode & 07777);
+  } else {
+    fchmod(mFd, NewFileMode());
+  }
+}
+
+// Nothing to collect: the bytes go out as they are written.
+void OutputFile::PrepareStream(bool socket)
+{
+  mWay = Way::Stream;
+  mCleanup = std::make_unique<InterruptCleanup>(ShownName(mPath) + " received nothing");
+  if (mCopyFd >= 0) {
+    mFd = mCopyFd;
+    mCopyFd = -1;
     return;
   }
+  // a FIFO's open waits here for its reader
+  mFd = socket ? ConnectTo(mTarget) : open(mTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (mFd < 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  struct stat status {};
+  if (fstat(mFd, &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+    throw HostError("cannot write " + mPath + ": it was replaced by a file while being opened");
+}
 
-  // The bytes are collected in a temporary file, as the containers seek back to their headers, and copied over
-  // once complete. /dev is a small in-memory folder, so a device's temporary goes to the temporary folder.
+// The bytes are collected in a temporary file, as the containers seek back to their headers, and copied over once
+// complete. /dev is a small in-memory folder, so a device's temporary goes to the temporary folder.
+void OutputFile::PrepareCopy(bool device)
+{
+  mWay = Way::Copy;
   mCleanup = std::make_unique<InterruptCleanup>(ShownName(mPath) + " received nothing");
-  const bool device = exists && (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode));
   const char* systemTemporary = std::getenv("TMPDIR");
-  std::string folder = systemTemporary && *systemTemporary ? systemTemporary : "/tmp";
-  if (!mTarget.empty() && !device && MayWrite(FolderOf(mTarget), W_OK | X_OK)) folder = FolderOf(mTarget);
+  mCopyFolder = systemTemporary && *systemTemporary ? systemTemporary : "/tmp";
+  if (!mTarget.empty() && !device && MayWrite(FolderOf(mTarget), W_OK | X_OK)) mCopyFolder = FolderOf(mTarget);
   std::string temporary;
-  mTemporaryFd = CreateTemporary(folder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), *mCleanup, temporary);
+  mFd = CreateTemporary(mCopyFolder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), *mCleanup, temporary);
+  if (mFd < 0) throw HostError(TemporaryFailure(NameInErrors()));
   unlink(temporary.c_str());  // nothing is left behind however the process ends
   mCleanup->ForgetTemporary();
-  if (namedFd >= 0) {
-    try {
-      mCopyFd = DuplicateForWriting(namedFd, mPath);
-    } catch (...) {
-      close(mTemporaryFd);
-      throw;
-    }
-  }
 }
 
 OutputFile::~OutputFile()
 {
-  if (mTemporaryFd >= 0) close(mTemporaryFd);
+  if (mFd >= 0) close(mFd);
   if (mCopyFd >= 0) close(mCopyFd);
   if (!mTemporary.empty()) unlink(mTemporary.c_str());
 }
 
-int OutputFile::Descriptor() const { return mTemporaryFd; }
+int OutputFile::Descriptor() const
+{
+  if (mWay == Way::Stream) MarkSent();  // bytes may go out through it from now on
+  return mFd;
+}
+
+std::string OutputFile::NameInErrors() const
+{
+  if (mWay != Way::Copy) return ShownName(mPath);
+  return ShownName(mPath) + " (through a temporary file in " + mCopyFolder + ")";
+}
+
+void OutputFile::MarkSent() const
+{
+  if (mSent || mCommitted) return;
+  mSent = true;
+  mCleanup->SetFate(ShownName(mPath) + " received only part of the file");
+}
 
 void OutputFile::Write(const void* bytes, size_t size)
 {
-  if (!WriteAll(mTemporaryFd, static_cast<const char*>(bytes), size))
-    throw HostError("cannot write " + ShownName(mPath) + ": " + Reason());
+  if (mWay == Way::Stream && size > 0) MarkSent();
+  if (!WriteAll(mFd, static_cast<const char*>(bytes), size))
+    throw HostError("cannot write " + NameInErrors() + ": " + Reason());
 }
 
 void OutputFile::Commit()
 {
   if (mCommitted) throw HostError(ShownName(mPath) + " was already written");
-  if (mRename)
-    CommitByRename();
-  else
-    CommitByCopy();
+  switch (mWay) {
+    case Way::Rename: CommitByRename(); break;
+    case Way::Copy: CommitByCopy(); break;
+    case Way::Stream: EndStream(); break;
+  }
   mCommitted = true;
 }
 
@@ -256,8 +321,8 @@ void OutputFile::CommitByRename()
 {
   // No fdatasync before the rename: like the other audio tools we leave durability against power loss to the
   // file system (ext4 and btrfs flush a file renamed over another), as it costs 2 to 6 % of a render.
-  const int closed = close(mTemporaryFd);
-  mTemporaryFd = -1;
+  const int closed = close(mFd);
+  mFd = -1;
   if (closed != 0) throw HostError("cannot write " + mPath + ": " + Reason());
   if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) throw HostError("cannot write " + mPath + ": " + Reason());
   mCleanup->SetFate(mPath + " was written");
@@ -277,12 +342,21 @@ void OutputFile::CommitByCopy()
     if (destination < 0) throw HostError("cannot write " + shown + ": " + Reason());
   }
   mCleanup->SetFate(shown + " received only part of the file");
-  const bool copied = CopyAll(mTemporaryFd, destination);
+  const bool copied = CopyAll(mFd, destination);
   const std::string reason = Reason();
   const bool closed = close(destination) == 0;
   if (!copied || !closed) throw HostError("cannot write " + shown + ": " + (copied ? Reason() : reason));
-  close(mTemporaryFd);
-  mTemporaryFd = -1;
+  close(mFd);
+  mFd = -1;
+  mCleanup->SetFate(shown + " received the whole file");
+}
+
+void OutputFile::EndStream()
+{
+  const int closed = close(mFd);
+  mFd = -1;
+  if (closed != 0) throw HostError("cannot write " + ShownName(mPath) + ": " + Reason());
+  mCleanup->SetFate(ShownName(mPath) + " received the whole file");
 }
 
 bool SameFile(const std::string& a, const std::string& b)

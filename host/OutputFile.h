@@ -1,8 +1,9 @@
 #pragma once
 // Every file drix-host writes (rendered audio, state files, editor snapshots) goes through one OutputFile, so that
 // nothing is ever destroyed by mistake: a regular file is replaced only once the new one is complete, a symlink
-// stays and its target is replaced, and a device, FIFO, socket or standard output receives the complete file's
-// bytes without ever being removed or renamed over.
+// stays and its target is replaced, and a device, FIFO, socket or standard output receives the file's bytes without
+// ever being removed or renamed over: as they are written when the writer may stream (a pipe cannot seek), else
+// once the file is complete.
 
 #include <cstddef>
 #include <memory>
@@ -15,38 +16,55 @@ class InterruptCleanup;
 class OutputFile {
 public:
   // Checks the destination at once, before any work is done, and prepares where the bytes go. "-" names standard
-  // output. Throws HostError with one line naming the path: an empty path, a missing or unwritable folder, a folder
+  // output. mayStream: the writer writes strictly in order, never seeking or reading back, so that a destination
+  // that cannot seek (a pipe, FIFO, socket or character device) takes the bytes as they come, with no temporary
+  // file. Throws HostError with one line naming the path: an empty path, a missing or unwritable folder, a folder
   // given as the file.
-  explicit OutputFile(std::string path);
+  explicit OutputFile(std::string path, bool mayStream = false);
   // Without Commit the temporary file is removed and the destination is left exactly as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // A seekable descriptor, open for reading and writing at offset 0 and owned by this object, that receives the
-  // file's bytes.
+  // The bytes go straight into the destination, which cannot seek.
+  bool Streams() const { return mWay == Way::Stream; }
+  // A descriptor owned by this object that receives the file's bytes, at offset 0: seekable and open for reading
+  // and writing, or when Streams() the destination itself, open for writing only.
   int Descriptor() const;
   // Writes at the descriptor's offset, for the outputs that are not written by a library. Throws HostError.
   void Write(const void* bytes, size_t size);
   // Everything is written: puts the bytes in place (a rename over a regular file, or a copy into a device, FIFO,
-  // socket or standard output). Throws HostError; the destination is then left as it was where it can be.
+  // socket or standard output), or ends the stream. Throws HostError; the destination is then left as it was where
+  // it can be.
   void Commit();
 
   const std::string& Path() const { return mPath; }
+  // How errors name the output: its path ("standard output" for "-"), with the folder of the temporary file that
+  // collects its bytes when that lies elsewhere, since a full or unwritable folder there is what fails.
+  std::string NameInErrors() const;
 
 private:
+  enum class Way { Rename, Copy, Stream };
+
+  void PrepareStream(bool socket);
+  void PrepareCopy(bool device);
   void CommitByRename();
   void CommitByCopy();
+  void EndStream();
+  // from the first byte on, an interrupt says the stream was cut short
+  void MarkSent() const;
 
   std::string mPath;
-  // The file replaced, links followed, or the device, FIFO or socket written into.
+  // The file replaced, links followed, or the device, FIFO or socket written into; empty for a descriptor of ours.
   std::string mTarget;
-  bool mRename = false;
+  Way mWay = Way::Rename;
   bool mCommitted = false;
   // the named temporary of a rename; a copy's temporary is removed from its folder as soon as it is open
   std::string mTemporary;
-  int mTemporaryFd = -1;
+  std::string mCopyFolder;  // where a copy's temporary was made
+  int mFd = -1;             // the temporary, or the destination while streaming
   int mCopyFd = -1;  // a copy's destination when the path named a descriptor of ours (standard output, /dev/fd/N)
+  mutable bool mSent = false;  // some bytes may have gone into the stream
   std::unique_ptr<InterruptCleanup> mCleanup;
 };
 

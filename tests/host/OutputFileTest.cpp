@@ -5,10 +5,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,7 +136,7 @@ const DestinationCase kDestinations[] = {
        EXPECT_EQ(t.received, kNew);
        EXPECT_TRUE(S_ISFIFO(ModeOf(t.folder / "fifo")));
      }},
-    {"CharacterDevice", [](auto&) { return std::string("/dev/null"); }, nullptr,
+    {"CharacterDevice", [](auto&) { return std::string("/dev/null"); }, nullptr,  // through a temporary: it seeks
      [](auto&) { EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null"))); }},
     {"DescriptorOpenOnARegularFile",
      [](auto& t) {
@@ -266,6 +275,242 @@ TEST(OutputFile, ReadOnlyFileIsRefusedUnlessRoot)
   chmod((folder / "locked.wav").c_str(), 0444);
   EXPECT_THROW(OutputFile(folder / "locked.wav"), HostError);
   EXPECT_EQ(ReadFileBytes(folder / "locked.wav"), kOld);
+}
+
+// Standard output pointed at fd for the scope, as a shell's redirection would.
+class StandardOutputOn {
+public:
+  explicit StandardOutputOn(int fd) : mSaved(dup(STDOUT_FILENO))
+  {
+    fflush(stdout);
+    dup2(fd, STDOUT_FILENO);
+  }
+  ~StandardOutputOn()
+  {
+    dup2(mSaved, STDOUT_FILENO);
+    close(mSaved);
+  }
+  StandardOutputOn(const StandardOutputOn&) = delete;
+  StandardOutputOn& operator=(const StandardOutputOn&) = delete;
+
+private:
+  int mSaved;
+};
+
+// A destination that cannot seek, and the end the test reads it from.
+class StreamedDestination : public ::testing::Test {
+public:
+  TemporaryFolder folder;
+  int readEnd = -1;  // none for /dev/null
+  int keptEnd = -1;  // a write end the test holds, as a shell holds the pipe it hands over
+  int listener = -1;
+  std::optional<StandardOutputOn> standardOutput;
+  bool endsAtCommit = false;  // the output's end was the only write end, so the reader then sees the end
+
+  void MakePipe()
+  {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    readEnd = ends[0];
+    keptEnd = ends[1];
+  }
+  ~StreamedDestination() override
+  {
+    standardOutput.reset();
+    for (const int fd : {readEnd, keptEnd, listener}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  // exactly size bytes from the read end
+  std::string Receive(size_t size)
+  {
+    std::string bytes(size, '\0');
+    for (size_t got = 0; got < size;) {
+      const ssize_t n = read(readEnd, bytes.data() + got, size - got);
+      if (n <= 0) return bytes.substr(0, got);
+      got += static_cast<size_t>(n);
+    }
+    return bytes;
+  }
+};
+
+struct StreamCase {
+  const char* name;
+  std::function<std::string(StreamedDestination&)> prepare;  // the path handed to OutputFile
+  std::function<void(StreamedDestination&)> opened;         // once the output is open, as a server accepts
+};
+
+const StreamCase kStreams[] = {
+    {"PipeAsDevFd",
+     [](auto& t) {
+       t.MakePipe();
+       return "/dev/fd/" + std::to_string(t.keptEnd);
+     },
+     nullptr},
+    {"DashOnAPipe",
+     [](auto& t) {
+       t.MakePipe();
+       t.standardOutput.emplace(t.keptEnd);
+       return std::string("-");
+     },
+     nullptr},
+    {"DevStdoutOnAPipe",
+     [](auto& t) {
+       t.MakePipe();
+       t.standardOutput.emplace(t.keptEnd);
+       return std::string("/dev/stdout");
+     },
+     nullptr},
+    {"SocketAsDevFd",
+     [](auto& t) {
+       int ends[2];
+       EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+       t.readEnd = ends[0];
+       t.keptEnd = ends[1];
+       return "/dev/fd/" + std::to_string(t.keptEnd);
+     },
+     nullptr},
+    {"Fifo",
+     [](auto& t) {
+       EXPECT_EQ(mkfifo((t.folder / "fifo").c_str(), 0600), 0);
+       t.readEnd = open((t.folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+       fcntl(t.readEnd, F_SETFL, 0);  // open without waiting for the writer, then read as a reader would
+       t.endsAtCommit = true;
+       return t.folder / "fifo";
+     },
+     nullptr},
+    {"SocketByPath",
+     [](auto& t) {
+       sockaddr_un address{};
+       address.sun_family = AF_UNIX;
+       std::strncpy(address.sun_path, (t.folder / "socket").c_str(), sizeof address.sun_path - 1);
+       t.listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+       EXPECT_EQ(bind(t.listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+       EXPECT_EQ(listen(t.listener, 1), 0);
+       t.endsAtCommit = true;
+       return t.folder / "socket";
+     },
+     [](auto& t) { t.readEnd = accept4(t.listener, nullptr, nullptr, SOCK_CLOEXEC); }},
+    {"DevNull", [](auto&) { return std::string("/dev/null"); }, nullptr},
+};
+
+class StreamedDestinations : public StreamedDestination, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(StreamedDestinations, TheBytesArriveAsTheyAreWritten)
+{
+  const StreamCase& c = GetParam();
+  const std::string path = c.prepare(*this);
+  const auto before = folder.Entries();
+  OutputFile out(path, true);
+  if (c.opened) c.opened(*this);
+  EXPECT_TRUE(out.Streams());
+  const int fd = out.Descriptor();
+  struct stat status {};
+  ASSERT_EQ(fstat(fd, &status), 0);
+  EXPECT_FALSE(S_ISREG(status.st_mode));  // the destination itself, no temporary
+  EXPECT_NE(fcntl(fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+
+  const std::string first = kNew.substr(0, 12), rest = kNew.substr(12);
+  out.Write(first.data(), first.size());
+  if (readEnd >= 0) {
+    EXPECT_EQ(Receive(first.size()), first);  // before the commit
+  }
+  out.Write(rest.data(), rest.size());
+  out.Commit();
+  if (readEnd >= 0) {
+    EXPECT_EQ(Receive(rest.size()), rest);
+  }
+  if (endsAtCommit) {
+    EXPECT_EQ(Receive(1), "");  // the commit ended the stream
+  }
+  EXPECT_EQ(folder.Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamedDestinations, ::testing::ValuesIn(kStreams),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A writer that may stream still gets a seekable temporary where the destination can seek.
+TEST(OutputFile, SeekableDestinationsDoNotStream)
+{
+  TemporaryFolder folder;
+  const int shellFile = open((folder / "shell.wav").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(shellFile, 0);
+  {
+    StandardOutputOn redirected(shellFile);
+    for (const std::string& path : {folder / "file.wav", std::string("-")}) {
+      OutputFile out(path, true);
+      EXPECT_FALSE(out.Streams()) << path;
+      WriteLikeAContainer(out);
+      out.Commit();
+    }
+  }
+  close(shellFile);
+  EXPECT_EQ(ReadFileBytes(folder / "file.wav"), kNew);
+  EXPECT_EQ(ReadFileBytes(folder / "shell.wav"), kNew);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"file.wav", "shell.wav"}));
+}
+
+// What a child process's work threw, or "" when nothing was thrown.
+std::string ErrorInChild(const std::function<void()>& work)
+{
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    std::string what;
+    try {
+      work();
+    } catch (const HostError& error) {
+      what = error.what();
+    }
+    [[maybe_unused]] const ssize_t sent = write(ends[1], what.data(), what.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string what;
+  char buffer[512];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) what.append(buffer, static_cast<size_t>(n));
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  return what;
+}
+
+// A device's bytes wait in the temporary folder: when that fails, the error says so instead of blaming the device.
+TEST(OutputFile, ACopysErrorsNameTheOutputAndTheTemporarysFolder)
+{
+  TemporaryFolder folder;
+  const std::string missing = folder / "missing";
+  const struct {
+    const char* name;
+    std::string temporaryFolder;
+    std::function<void()> work;
+    std::string error;
+  } cases[] = {
+      {"no temporary folder", missing, [] { OutputFile out("/dev/null"); },
+       "cannot write /dev/null (through a temporary file in " + missing + "): No such file or directory"},
+      {"a write beyond the file-size limit", folder.Path(),
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{8, 8};
+         setrlimit(RLIMIT_FSIZE, &limit);
+         OutputFile out("/dev/null");
+         out.Write(kNew.data(), kNew.size());
+       },
+       "cannot write /dev/null (through a temporary file in " + folder.Path() + "): File too large"},
+  };
+  const char* const saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  for (const auto& c : cases) {
+    setenv("TMPDIR", c.temporaryFolder.c_str(), 1);
+    EXPECT_EQ(ErrorInChild(c.work), c.error) << c.name;
+  }
+  if (saved) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 struct SameFileCase {
