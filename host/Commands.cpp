@@ -171,7 +171,9 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   }
   if (writer.ClippedSamples() > 0) {
     err << "drix-host: warning: " << writer.ClippedSamples() << " samples clipped in the " << format.Describe()
-        << " output (--float keeps what lies beyond full scale)\n";
+        << (format.ContainerHoldsFloat() ? " output (--float keeps what lies beyond full scale)\n"
+                                         : " output (this container holds nothing beyond full scale: lower the level "
+                                           "to keep those samples)\n");
   }
   if (stateOut) WriteStateFile(*stateOut, SaveState(instance));
   // each output complete before either is put in place

@@ -75,6 +75,8 @@ std::string OutputFormat::Describe() const
   return std::to_string(bits) + "-bit " + (floatSamples ? "float " : "PCM ") + ContainerOf(container).name;
 }
 
+bool OutputFormat::ContainerHoldsFloat() const { return ContainerOf(container).holdsFloat; }
+
 OutputFormat ChooseOutputFormat(const std::string& path, int32_t bits, bool floatSamples)
 {
   const Container* container = ContainerFor(path);

@@ -16,6 +16,8 @@ struct OutputFormat {
   int SndfileFormat() const;
   // "24-bit PCM FLAC", for messages
   std::string Describe() const;
+  // whether the container could hold float samples (FLAC cannot), whatever this encoding is
+  bool ContainerHoldsFloat() const;
 };
 
 // host thread. bits: 0 (the container's default), 16, 24 or 32. A name without an extension, standard output

@@ -5,6 +5,7 @@
 // signal. Its generator starts from a fixed seed, so the same samples give the same file every time. 32 bits are
 // rounded plainly: their step lies far below single precision's resolution near full scale.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -14,24 +15,25 @@ class PcmQuantizer {
 public:
   explicit PcmQuantizer(int32_t bits);  // 16, 24 or 32
 
-  // host thread. A sample beyond full scale is clipped to the largest code and counted; NaN becomes 0.
+  // host thread. A code beyond the range is clipped to its nearest end; NaN becomes 0. Only a sample that lies
+  // beyond full scale before the dither is counted: the dither may push one near full scale past the largest
+  // code, and clipping it there is part of the dither's noise, not an overload.
   int32_t Quantize(float sample)
   {
     if (sample != sample) return 0;
-    double scaled = static_cast<double>(sample) * mScale;
-    if (mDithered) scaled += NextUniform() + NextUniform() - 1.0;
-    double code = std::floor(scaled + 0.5);
-    if (code > mLargest) {
-      code = mLargest;
-      ++mClipped;
-    } else if (code < -mScale) {
-      code = -mScale;
-      ++mClipped;
+    const double scaled = static_cast<double>(sample) * mScale;
+    const double undithered = std::floor(scaled + 0.5);
+    mClipped += undithered > mLargest || undithered < -mScale;
+    double code = undithered;
+    if (mDithered) {
+      const double dither = NextUniform() + NextUniform() - 1.0;
+      code = std::floor((scaled + dither) + 0.5);
     }
+    code = std::clamp(code, -mScale, mLargest);
     return static_cast<int32_t>(static_cast<int64_t>(code) * mShiftFactor);
   }
 
-  // the samples clipped so far
+  // the samples beyond full scale so far
   int64_t Clipped() const { return mClipped; }
 
 private:

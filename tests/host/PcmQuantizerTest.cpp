@@ -72,6 +72,39 @@ TEST(PcmQuantizer, SamplesBeyondFullScaleAreClippedAndCounted)
   }
 }
 
+// The dither reaches a step beyond a sample at the edge of the range, and that code is clipped; only a sample
+// whose own nearest code lies outside the range is an overload.
+TEST(PcmQuantizer, CountsOnlySamplesBeyondTheRangeBeforeTheDither)
+{
+  struct Case {
+    int bits;
+    double steps;  // the sample, in steps of full scale
+    bool counted;
+  };
+  const Case cases[] = {
+      {16, 32767.0, false},  {16, -32768.0, false}, {16, 32767.4, false}, {16, 32767.6, true},
+      {16, 32768.0, true},   {16, -32769.0, true},  {24, 8388607.0, false}, {24, -8388608.0, false},
+      {24, 8388608.0, true}, {32, -2147483648.0, false}, {32, 2147483520.0, false}, {32, 2147483648.0, true},
+  };
+  constexpr int kRepeats = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bits << " bits, " << c.steps << " steps");
+    PcmQuantizer quantizer(c.bits);
+    const float sample = static_cast<float>(c.steps / std::ldexp(1.0, c.bits - 1));
+    const int64_t largest = (int64_t{1} << (c.bits - 1)) - 1;
+    int atAnEnd = 0;
+    for (int i = 0; i < kRepeats; ++i) {
+      const int64_t code = Code(quantizer.Quantize(sample), c.bits);
+      atAnEnd += code == largest || code == -largest - 1;
+    }
+    EXPECT_EQ(quantizer.Clipped(), c.counted ? kRepeats : 0);
+    // what the dither pushes past an end is still clipped there
+    if (c.bits < 32 && std::fabs(c.steps) >= static_cast<double>(largest)) {
+      EXPECT_GT(atAnEnd, kRepeats / 10);
+    }
+  }
+}
+
 TEST(PcmQuantizer, TheSameSamplesGiveTheSameCodesEveryTime)
 {
   PcmQuantizer first(16), second(16);

@@ -152,6 +152,54 @@ TEST_F(RenderFormats, SoxReadsEachWithoutAWarning)
   }
 }
 
+// A 16-bit input at full scale fits 16 bits again; the dither pushes some of its samples past the largest code,
+// and their clipping is no overload. Samples beyond full scale are, and only FLAC cannot keep them as float.
+TEST_F(RenderFormats, TheClippingWarningCountsOverloadsAndSuggestsWhatTheContainerHolds)
+{
+  // a third of the samples at the largest code, a third at the smallest, the rest below half of full scale
+  constexpr int kFullScaleFrames = 30000;
+  std::string samples;
+  for (int i = 0; i < kFullScaleFrames * 2; ++i) {
+    const int code = i % 3 == 0 ? 32767 : i % 3 == 1 ? -32768 : (i * 37) % 16001 - 8000;
+    samples += static_cast<char>(code & 0xFF);
+    samples += static_cast<char>((code >> 8) & 0xFF);
+  }
+  drixtest::WriteFileBytes(folder / "full.wav", drixtest::Pcm16WavHeader(2, 48000, kFullScaleFrames * 4) + samples);
+  const int64_t atAnEnd = 2 * (kFullScaleFrames * 2 / 3);
+
+  struct WarningCase {
+    const char* file;
+    std::vector<std::string> options;
+    int64_t clipped;
+    bool suggestsFloat;
+  };
+  const WarningCase cases[] = {
+      {"out.wav", {"--set", "Master Bypass=on", "--bits", "16"}, 0, false},
+      {"out.flac", {"--set", "Master Bypass=on", "--bits", "16"}, 0, false},
+      {"out.wav", {"--set", "Gain=6", "--bits", "16"}, atAnEnd, true},
+      {"out.caf", {"--set", "Gain=6", "--bits", "24"}, atAnEnd, true},
+      {"out.flac", {"--set", "Gain=6", "--bits", "16"}, atAnEnd, false},
+      {"out.flac", {"--set", "Gain=6"}, atAnEnd, false},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.file << " " << ::testing::PrintToString(c.options));
+    std::vector<std::string> command{kHost,  "--plugin", kFixture, "render", folder / "full.wav", folder / c.file,
+                                     "--set", "Delay=0",  "--quiet"};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    const auto result = drixtest::RunProcess(command);
+    ASSERT_EQ(result.status, 0) << result.err;
+    if (c.clipped == 0) {
+      EXPECT_EQ(result.err, "");
+      continue;
+    }
+    const std::vector<std::string> lines = drixtest::Lines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_EQ(lines[0].rfind("drix-host: warning: " + std::to_string(c.clipped) + " samples clipped in the ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("--float") != std::string::npos, c.suggestsFloat) << lines[0];
+  }
+}
+
 TEST_F(RenderFormats, RefusesWhatNoContainerHoldsBeforeRendering)
 {
   struct Refusal {
