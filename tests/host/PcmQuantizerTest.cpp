@@ -82,8 +82,8 @@ TEST(PcmQuantizer, CountsOnlySamplesBeyondTheRangeBeforeTheDither)
     bool counted;
   };
   const Case cases[] = {
-      {16, 32767.0, false},  {16, -32768.0, false}, {16, 32767.4, false}, {16, 32767.6, true},
-      {16, 32768.0, true},   {16, -32769.0, true},  {24, 8388607.0, false}, {24, -8388608.0, false},
+      {16, 32767.0, false},  {16, -32768.0, false},      {16, 32767.4, false},      {16, 32767.6, true},
+      {16, 32768.0, true},   {16, -32769.0, true},       {24, 8388607.0, false},    {24, -8388608.0, false},
       {24, 8388608.0, true}, {32, -2147483648.0, false}, {32, 2147483520.0, false}, {32, 2147483648.0, true},
   };
   constexpr int kRepeats = 2000;

@@ -183,8 +183,8 @@ TEST_F(RenderFormats, TheClippingWarningCountsOverloadsAndSuggestsWhatTheContain
   };
   for (const WarningCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.file << " " << ::testing::PrintToString(c.options));
-    std::vector<std::string> command{kHost,  "--plugin", kFixture, "render", folder / "full.wav", folder / c.file,
-                                     "--set", "Delay=0",  "--quiet"};
+    std::vector<std::string> command{kHost,           "--plugin", kFixture,  "render", folder / "full.wav",
+                                     folder / c.file, "--set",    "Delay=0", "--quiet"};
     command.insert(command.end(), c.options.begin(), c.options.end());
     const auto result = drixtest::RunProcess(command);
     ASSERT_EQ(result.status, 0) << result.err;
