@@ -1,7 +1,11 @@
 #include "host/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <system_error>
 
 #include "host/CommandTable.h"
 #include "host/HostError.h"
@@ -17,6 +21,57 @@ std::string Trimmed(const std::string& text)
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// For a text that ParseNumber refuses: whether it is a number in the classic notation whose magnitude no double
+// holds ("1e400", "-1e-400"), and then the infinity or the zero it rounds to, with its sign.
+std::optional<double> NumberBeyondDouble(const std::string& text)
+{
+  std::string number = Trimmed(text);
+  if (number.size() > 1 && number[0] == '+' && number[1] != '+' && number[1] != '-') number.erase(0, 1);
+  const char* first = number.data();
+  const char* last = first + number.size();
+  double ignored = 0.0;
+  const auto result = std::from_chars(first, last, ignored, std::chars_format::general);
+  if (result.ec != std::errc::result_out_of_range || result.ptr != last) return std::nullopt;
+  const bool negative = *first == '-';
+  if (negative) ++first;
+  // its decimal order of magnitude: the digits before the point, or minus the zeros that follow it, and the
+  // exponent; far from 0 either way, as the double's range was left
+  int64_t order = 0;
+  bool significant = false;
+  bool afterPoint = false;
+  for (; first < last && *first != 'e' && *first != 'E'; ++first) {
+    if (*first == '.') {
+      afterPoint = true;
+    } else if (!afterPoint && (significant || *first != '0')) {
+      significant = true;
+      ++order;
+    } else if (afterPoint && !significant) {
+      significant = *first != '0';
+      order -= !significant;
+    }
+  }
+  if (first < last) {
+    ++first;
+    const bool negativeExponent = first < last && *first == '-';
+    if (first < last && (*first == '-' || *first == '+')) ++first;
+    int64_t exponent = 0;
+    for (; first < last; ++first) exponent = std::min<int64_t>(exponent * 10 + (*first - '0'), int64_t{1} << 40);
+    order += negativeExponent ? -exponent : exponent;
+  }
+  const double rounded = order > 0 ? HUGE_VAL : 0.0;
+  return negative ? -rounded : rounded;
+}
+
+// A number, or one beyond a double's range as the infinity or zero it rounds to: for values whose range check
+// then names what is wrong with them.
+bool ParseNumberOrBeyond(const std::string& text, double* value)
+{
+  if (ParseNumber(text, value)) return true;
+  const std::optional<double> beyond = NumberBeyondDouble(text);
+  if (beyond) *value = *beyond;
+  return beyond.has_value();
+}
+
 ParameterSetting ParseSetting(const std::string& text)
 {
   const size_t equals = text.find('=');
@@ -29,7 +84,11 @@ ParameterSetting ParseSetting(const std::string& text)
     setting.value = EqualIgnoringAsciiCase(word, "on") ? 1.0 : 0.0;
     setting.switchWord = true;
   } else if (!ParseNumber(setting.valueText, &setting.value)) {
-    throw HostError("--set " + text + ": the value \"" + setting.valueText + "\" is not a number (nor on or off)");
+    const std::optional<double> beyond = NumberBeyondDouble(setting.valueText);
+    const char* what = !beyond               ? "is not a number (nor on or off)"
+                       : std::isinf(*beyond) ? "is too large a number for drix-host to use"
+                                             : "is too close to 0 for drix-host to use (give 0)";
+    throw HostError("--set " + text + ": the value \"" + setting.valueText + "\" " + what);
   }
   return setting;
 }
@@ -37,7 +96,7 @@ ParameterSetting ParseSetting(const std::string& text)
 int32_t ParseBlockSize(const std::string& text)
 {
   double value = 0.0;
-  if (!ParseNumber(text, &value) || value != std::floor(value)) {
+  if (!ParseNumberOrBeyond(text, &value) || value != std::floor(value)) {
     throw HostError("--block takes a whole number of frames, not \"" + text + "\"");
   }
   if (value < 1) throw HostError("--block must be at least 1 frame, not " + text);
@@ -59,7 +118,7 @@ int32_t ParseBits(const std::string& text)
 double ParseScale(const std::string& name, const std::string& text)
 {
   double value = 0.0;
-  if (!ParseNumber(text, &value)) throw HostError(name + " takes a number, not \"" + text + "\"");
+  if (!ParseNumberOrBeyond(text, &value)) throw HostError(name + " takes a number, not \"" + text + "\"");
   if (value < 0.25 || value > 4.0) throw HostError(name + " must lie between 0.25 and 4, not " + text);
   return value;
 }
@@ -67,6 +126,15 @@ double ParseScale(const std::string& name, const std::string& text)
 const std::string& NonEmpty(const std::string& option, const char* what, const std::string& value)
 {
   if (value.empty()) throw UsageError(option + " needs " + what);
+  return value;
+}
+
+// A state is one file: a second one would silently replace the first.
+const std::string& Once(const std::string& option, const std::string& earlier, const std::string& value)
+{
+  if (!earlier.empty()) {
+    throw HostError(option + " is given twice (" + earlier + ", then " + value + "): give one state file");
+  }
   return value;
 }
 
@@ -98,8 +166,12 @@ void ApplyOption(const GivenOption& given, Arguments& parsed)
     case Option::Bits: parsed.bits = ParseBits(given.value); break;
     case Option::Float: parsed.floatSamples = true; break;
     case Option::Quiet: parsed.quiet = true; break;
-    case Option::LoadState: parsed.loadState = NonEmpty(name, "a file name", given.value); break;
-    case Option::SaveState: parsed.saveState = NonEmpty(name, "a file name", given.value); break;
+    case Option::LoadState:
+      parsed.loadState = Once(name, parsed.loadState, NonEmpty(name, "a file name", given.value));
+      break;
+    case Option::SaveState:
+      parsed.saveState = Once(name, parsed.saveState, NonEmpty(name, "a file name", given.value));
+      break;
     case Option::Snapshot: parsed.snapshot = NonEmpty(name, "a file name", given.value); break;
     case Option::Scale: parsed.scale = ParseScale(name, given.value); break;
     case Option::DisplayScale: parsed.displayScale = ParseScale(name, given.value); break;

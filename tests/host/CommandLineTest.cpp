@@ -154,6 +154,52 @@ TEST(CommandLine, RefusesWhatItCannotUse)
   }
 }
 
+// The one line says what is wrong: a number out of every range is still a number, and a second state file would
+// silently replace the first.
+TEST(CommandLine, RefusalsNameWhatIsWrong)
+{
+  const struct {
+    Args arguments;
+    const char* message;
+  } cases[] = {
+      {{"render", "a", "b", "--set", "Gain=1e400"}, "the value \"1e400\" is too large a number for drix-host to use"},
+      {{"editor", "--set", "Gain= -1.5E+999 "}, "is too large a number"},
+      {{"render", "a", "b", "--set", "Gain=+1234567890e300"}, "is too large a number"},
+      {{"render", "a", "b", "--set", "Gain=1e-400"}, "the value \"1e-400\" is too close to 0 for drix-host to use"},
+      {{"render", "a", "b", "--set", "Gain=-0.000001e-320"}, "is too close to 0"},
+      {{"render", "a", "b", "--set", "Gain=1000e-330"}, "is too close to 0"},
+      {{"render", "a", "b", "--set", "Gain=+-1e400"}, "is not a number"},
+      {{"render", "a", "b", "--set", "Gain=1e400x"}, "is not a number"},
+      {{"render", "a", "b", "--set", "Gain=inf"}, "is not a number"},
+      {{"render", "a", "b", "--block", "1e400"}, "--block must be at most 65536 frames, not 1e400"},
+      {{"render", "a", "b", "--block", "-1e400"}, "--block must be at least 1 frame, not -1e400"},
+      {{"render", "a", "b", "--block", "1e-400"}, "--block must be at least 1 frame, not 1e-400"},
+      {{"editor", "--snapshot", "x.png", "--scale", "1e400"}, "--scale must lie between 0.25 and 4, not 1e400"},
+      {{"editor", "--snapshot", "x.png", "--display-scale", "1e-999"}, "--display-scale must lie between 0.25 and 4"},
+      {{"render", "a", "b", "--load-state", "one.state", "--load-state=two.state"},
+       "--load-state is given twice (one.state, then two.state)"},
+      {{"editor", "--load-state", "s", "--load-state", "s"}, "--load-state is given twice"},
+      {{"render", "a", "b", "--save-state", "one.state", "--save-state", "two.state"},
+       "--save-state is given twice (one.state, then two.state)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    try {
+      ParseCommandLine(c.arguments);
+      ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+      ADD_FAILURE() << "a usage error: " << error.what();
+    } catch (const HostError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos) << error.what();
+    }
+  }
+  // each once, and both together, are what a render takes
+  const Arguments both = ParseCommandLine({"render", "a", "b", "--load-state", "in.state", "--save-state", "in.state"});
+  EXPECT_EQ(both.loadState, "in.state");
+  EXPECT_EQ(both.saveState, "in.state");
+}
+
 // Larger blocks would only grow the instance's buffers (2147483647 frames asked for gigabytes).
 TEST(CommandLine, BlockSizesFromOneTo65536)
 {
