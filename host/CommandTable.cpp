@@ -28,8 +28,9 @@ constexpr SubCommandSpec kSubCommands[] = {
      "Renders IN through one instance of the effect into OUT, mono or stereo by IN's channel count, at IN's sample "
      "rate (44100 to 192000 Hz). The plug-in's latency is compensated: OUT has IN's length and lines up with it. "
      "OUT's container follows its extension: .wav, .w64, .rf64, .aif or .aiff, .caf, .flac. A - as IN reads "
-     "standard input, a - as OUT writes standard output. Every parameter's value is listed on standard error before "
-     "the render, and a progress bar is drawn there while standard error is a terminal.",
+     "standard input, a - as OUT writes standard output. While standard error is a terminal, a progress bar is drawn "
+     "there during the render. Once the render has succeeded, every parameter's value is listed on standard error, "
+     "and the plug-in's latency after them.",
      "drix-host render in.wav out.wav --set Compression=12 --set \"Low Gain=3\" --set Oversampling=on\n"
      "drix-host render in.wav out.flac --bits 16 --quiet --load-state mix.state\n"
      "sox in.aiff -t wav - | drix-host render - out.wav --set \"mid frequency=2.5\" --block 64"},

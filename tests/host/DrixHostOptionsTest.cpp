@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,33 @@ TEST(DrixHostHelp, EveryCommandHasAPageAskedForInThreeWays)
   for (std::string word; editor >> word;) words += word + " ";
   EXPECT_NE(words.find("--play IN in the window: loops the audio file IN through the instance"), std::string::npos);
   EXPECT_NE(words.find("it plays no sound"), std::string::npos) << words;
+}
+
+// The page says when the values are listed, and a render lists them then: after the render, and not at all when a
+// bad sample ends it.
+TEST_F(DrixHostOptions, TheRenderPageSaysTheValuesAreListedAfterTheRender)
+{
+  std::istringstream page(RunProcess({kHost, "render", "--help"}).out);
+  std::string words;
+  for (std::string word; page >> word;) words += word + " ";
+  EXPECT_NE(words.find("Once the render has succeeded, every parameter's value is listed on standard error"),
+            std::string::npos)
+      << words;
+  EXPECT_EQ(words.find("listed on standard error before"), std::string::npos) << words;
+
+  const auto rendered = RunProcess(Render({"--set", "Delay=0"}));
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  const Args lines = Lines(rendered.err);
+  ASSERT_EQ(lines.size(), 4u) << rendered.err;
+  EXPECT_EQ(lines[0], "drix-host: Master Bypass = off");
+  EXPECT_EQ(lines[3], "drix-host: latency 0 samples (compensated)");
+
+  auto signal = drixtest::TestSignal(2, 3000);
+  signal[1][2900] = std::numeric_limits<float>::quiet_NaN();
+  drixtest::WriteTestFile(folder / "nan.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, signal);
+  const auto failed = RunProcess({kHost, "--plugin", kFixture, "render", folder / "nan.wav", folder / "out.wav"});
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(Lines(failed.err).size(), 1u) << failed.err;
 }
 
 TEST(DrixHostVersion, IsThePackageVersionThatDescribeShows)

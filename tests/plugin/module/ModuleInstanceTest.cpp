@@ -153,6 +153,31 @@ TEST_F(DrixModuleTest, MasterBypassPassesTheInputThroughTheLatencyDelay)
   }
 }
 
+// The switches keep the plug-in's names, but each puts its section in at 1: its own setting then changes the output,
+// and at 0 it does not.
+TEST_F(DrixModuleTest, EachBypassSwitchPutsItsSectionInAtOne)
+{
+  const struct {
+    const char* switchName;
+    const char* settingName;
+    double setting;
+  } cases[] = {
+      {"Equalizer Bypass", "Low Gain", 12.0},
+      {"Compressor Bypass", "Compression", 30.0},
+  };
+  std::vector<std::vector<float>> in(2, std::vector<float>(8192));
+  for (size_t i = 0; i < in[0].size(); ++i) in[0][i] = in[1][i] = 0.8f * std::sin(0.003f * static_cast<float>(i + 1));
+  for (const auto& c : cases) {
+    for (const double switchValue : {0.0, 1.0}) {
+      SCOPED_TRACE(::testing::Message() << c.switchName << "=" << switchValue);
+      const auto neutral = Render(*session->NewInstance(kStereo, kSampleRate, {{c.switchName, switchValue}}), in);
+      const auto set = Render(
+          *session->NewInstance(kStereo, kSampleRate, {{c.switchName, switchValue}, {c.settingName, c.setting}}), in);
+      EXPECT_EQ(set != neutral, switchValue == 1.0);
+    }
+  }
+}
+
 TEST_F(DrixModuleTest, LiveInstancesKeepTheModuleLoaded)
 {
   const auto canUnloadNow = EntryPoint<ACFCanUnloadNowProc>("ACFCanUnloadNow");
