@@ -1,6 +1,7 @@
 #include "host/AudioFileWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/FloatWavHeader.h"
 #include "host/HostError.h"
@@ -15,16 +16,18 @@ constexpr int64_t kWriteFrames = 4096;
 }  // namespace
 
 AudioFileWriter::AudioFileWriter(OutputFile& out, const OutputFormat& format, int32_t sampleRate, int32_t numChannels)
-  : mOut(out), mNumChannels(numChannels),
+  : mOut(out), mIo(out.Descriptor()), mNumChannels(numChannels),
     mRewriteHeader(format.floatSamples && (format.container == SF_FORMAT_WAV || format.container == SF_FORMAT_RF64))
 {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = numChannels;
   info.format = format.SndfileFormat();
-  mFile = sf_open_fd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE);
+  mFile = mIo.OpenForWriting(info);
   if (!mFile) {
-    throw HostError("cannot write " + out.Path() + " as " + format.Describe() + ": " + sf_strerror(nullptr));
+    Fail("cannot start a " + format.Describe() + " of " + std::to_string(numChannels) + " channel" +
+             (numChannels == 1 ? "" : "s") + " at " + std::to_string(sampleRate) + " Hz",
+         sf_strerror(nullptr));
   }
   // The peak chunk carries the time of writing; without it the same render gives the same bytes (RF64 ignores
   // this, and its header is rewritten at the end).
@@ -63,7 +66,7 @@ void AudioFileWriter::Write(const float* const* channels, int64_t frames)
       }
       written = sf_writef_float(mFile, mFloatFrames.data(), count);
     }
-    if (written != count) throw HostError("cannot write " + mOut.Path() + ": " + sf_strerror(mFile));
+    if (written != count || mIo.Failure() != 0) Fail("could not encode the audio", sf_strerror(mFile));
     done += count;
   }
 }
@@ -72,8 +75,14 @@ void AudioFileWriter::Close()
 {
   const int error = sf_close(mFile);
   mFile = nullptr;
-  if (error != 0) throw HostError("cannot write " + mOut.Path() + ": " + sf_error_number(error));
-  if (mRewriteHeader) RewriteFloatWavHeader(mOut.Descriptor(), mOut.Path());
+  if (error != 0 || mIo.Failure() != 0) Fail("could not complete the file", sf_error_number(error));
+  if (mRewriteHeader) RewriteFloatWavHeader(mOut.Descriptor(), mOut.NameInErrors());
+}
+
+void AudioFileWriter::Fail(const std::string& what, const std::string& libraryText) const
+{
+  if (mIo.Failure() != 0) throw HostError("cannot write " + mOut.NameInErrors() + ": " + std::strerror(mIo.Failure()));
+  throw HostError("cannot write " + mOut.NameInErrors() + ": libsndfile " + what + " (" + libraryText + ")");
 }
 
 }  // namespace drixhost

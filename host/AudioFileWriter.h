@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/OutputFormat.h"
 #include "host/PcmQuantizer.h"
 #include "host/RenderSink.h"
+#include "host/SndfileDescriptorIo.h"
 
 namespace drixhost {
 
@@ -26,14 +28,19 @@ public:
 
   // host thread. Throws HostError when the write fails (a full disk, for example).
   void Write(const float* const* channels, int64_t frames) override;
-  // host thread: completes the header; the OutputFile can then be committed. Throws HostError.
+  // host thread: completes the file (FLAC writes its last frames here); the OutputFile can then be committed.
+  // Throws HostError.
   void Close();
 
   // samples a PCM output clipped (0 for float)
   int64_t ClippedSamples() const { return mQuantizer ? mQuantizer->Clipped() : 0; }
 
 private:
+  // throws: why the output cannot be written, in the words of the descriptor's failure or else libsndfile's
+  [[noreturn]] void Fail(const std::string& what, const std::string& libraryText) const;
+
   OutputFile& mOut;
+  SndfileDescriptorIo mIo;
   SNDFILE* mFile = nullptr;
   int32_t mNumChannels;
   bool mRewriteHeader;                     // a float WAV or RF64 header, rewritten once complete

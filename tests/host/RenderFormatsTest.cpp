@@ -1,14 +1,18 @@
 // drix-host render into every container and encoding it offers, through the gain fixture at 0 dB so that the
 // output should be the input: read back by libsndfile, rendered twice to the same bytes, read by sox without a
-// warning, and the combinations it refuses.
+// warning, a write that fails anywhere in the file, and the combinations it refuses.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +76,40 @@ std::vector<std::string> Render(const TemporaryFolder& folder, const FormatCase&
                                    folder / c.file, "--set",    "Gain=0", "--set",  "Delay=37"};
   command.insert(command.end(), c.options.begin(), c.options.end());
   return command;
+}
+
+// command run with its files limited to limitBytes and SIGXFSZ ignored, so that a write past the limit fails with
+// EFBIG; its standard error comes through a pipe, which the limit does not reach.
+drixtest::ProcessResult RunUnderFileSizeLimit(const std::vector<std::string>& command, rlim_t limitBytes)
+{
+  std::vector<char*> argv;
+  for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  int errEnds[2];
+  if (pipe(errEnds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    const rlimit limit{limitBytes, limitBytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    std::signal(SIGXFSZ, SIG_IGN);
+    dup2(errEnds[1], STDERR_FILENO);
+    close(errEnds[0]);
+    close(errEnds[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(errEnds[1]);
+  drixtest::ProcessResult result;
+  char buffer[4096];
+  for (ssize_t got; (got = read(errEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (got > 0) result.err.append(buffer, static_cast<size_t>(got));
+  }
+  close(errEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {}
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return result;
 }
 
 class RenderFormats : public ::testing::Test {
@@ -197,6 +235,27 @@ TEST_F(RenderFormats, TheClippingWarningCountsOverloadsAndSuggestsWhatTheContain
     EXPECT_EQ(lines[0].rfind("drix-host: warning: " + std::to_string(c.clipped) + " samples clipped in the ", 0), 0u)
         << lines[0];
     EXPECT_EQ(lines[0].find("--float") != std::string::npos, c.suggestsFloat) << lines[0];
+  }
+}
+
+// A full disk or a file-size limit, met in the header, in the data, or at the last byte (FLAC writes its last
+// frames while the file is closed): one line, status 2, and the existing output as it was.
+TEST_F(RenderFormats, AWriteThatFailsAnywhereLeavesTheOutputAsItWas)
+{
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(drixtest::RunProcess(Render(folder, c)).status, 0);
+    const rlim_t size = static_cast<rlim_t>(drixtest::ReadFileBytes(folder / c.file).size());
+    for (const rlim_t limit : {rlim_t{20}, size / 2, size - 1}) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(size) + " bytes");
+      drixtest::WriteFileBytes(folder / c.file, "precious");
+      const auto result = RunUnderFileSizeLimit(Render(folder, c), limit);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, "drix-host: error: cannot write " + folder / c.file + ": File too large\n");
+      EXPECT_EQ(drixtest::ReadFileBytes(folder / c.file), "precious");
+      EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", c.file}));
+    }
+    unlink((folder / c.file).c_str());
   }
 }
 
