@@ -4,6 +4,7 @@
 // option is one more entry in the tables, and its help comes with it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,14 +34,14 @@ struct Arguments {
   bool compensate = true;                  // render
   int32_t bits = 0;                        // 0: the container's default
   bool floatSamples = false;
-  bool quiet = false;         // render: no parameter listing, no progress bar
-  std::string snapshot;       // editor: the PNG to write; empty: a real window
-  double scale = 1.0;         // editor --snapshot: the editor's draw scale
-  double displayScale = 1.0;  // editor --snapshot: the display's scale
-  std::string play;           // editor (window): the audio file looped through the instance
-  std::string loadState;      // render, editor: a state file applied before the --set values
-  std::string saveState;      // render: where the instance's state goes after rendering
-  std::string stateFile;      // state: the file to show
+  bool quiet = false;           // render: no parameter listing, no progress bar
+  std::string snapshot;         // editor: the PNG to write; empty: a real window
+  std::optional<double> scale;  // editor --snapshot: the editor's draw scale; none: a loaded state's, else 1
+  double displayScale = 1.0;    // editor --snapshot: the display's scale
+  std::string play;             // editor (window): the audio file looped through the instance
+  std::string loadState;        // render, editor: a state file applied before the --set values
+  std::string saveState;        // render: where the instance's state goes after rendering
+  std::string stateFile;        // state: the file to show
 };
 
 // The largest --block: larger blocks only grow the instance's buffers.

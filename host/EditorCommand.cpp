@@ -238,14 +238,15 @@ int RunSnapshot(const Arguments& arguments, std::ostream& err)
   EditorSession session(arguments, 2, kEditorSampleRate, err);
   session.container.displayScale = static_cast<float>(arguments.displayScale);
   CheckResult(session.GUI().CreateView(nullptr), "opening the editor");
-  if (arguments.scale != 1.0) {
+  // a scale given explicitly wins over a loaded state's, even where it is the default
+  if (arguments.scale) {
     int32_t width = 0, height = 0;
     CheckResult(session.GUI().GetViewSize(&width, &height), "measuring the editor");
-    const float requested = static_cast<float>(arguments.scale);
+    const float requested = static_cast<float>(*arguments.scale);
     const float taken = SetEditorScale(session.Instance(), requested, width, height, session.container.displayScale);
     if (taken != requested) {
-      err << "drix-host: warning: --scale " << FormatNumber(arguments.scale) << " is beyond the editor's limits; using "
-          << FormatNumber(taken) << "\n";
+      err << "drix-host: warning: --scale " << FormatNumber(*arguments.scale)
+          << " is beyond the editor's limits; using " << FormatNumber(taken) << "\n";
     }
   }
   // one pass of the timers, once the framework's 20 ms timer is due

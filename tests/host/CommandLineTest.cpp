@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +262,25 @@ TEST(CommandLine, ReadsTheOutputOptions)
     EXPECT_EQ(parsed.bits, c.bits);
     EXPECT_EQ(parsed.floatSamples, c.floatSamples);
     EXPECT_EQ(parsed.quiet, c.quiet);
+  }
+}
+
+// A scale given is told from none, even where it is the default: it then wins over a loaded state's.
+TEST(CommandLine, KnowsWhetherAScaleWasGiven)
+{
+  const struct {
+    Args options;
+    std::optional<double> scale;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"--scale", "1"}, 1.0},
+      {{"--scale=2.5", "--display-scale", "1"}, 2.5},
+      {{"--display-scale", "2"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Args arguments{"editor", "--snapshot", "x.png"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(ParseCommandLine(arguments).scale, c.scale) << ::testing::PrintToString(c.options);
   }
 }
 

@@ -89,22 +89,33 @@ std::string StateFile(int32_t width, int32_t height, float scale)
   return drixtest::StateFileBytes(bytes);
 }
 
+// A --scale given explicitly wins over the state's, the default of 1 included.
 TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
 {
   const struct {
     int32_t width, height;
     float scale;
+    std::vector<std::string> options;
     uint32_t pngWidth, pngHeight;
   } cases[] = {
-      {171, 596, 1.5f, 257, 894},
-      {1000, 100, 1.0f, 342, 298},  // within the size limits
-      {0, 0, 0.f, 171, 596},        // no editor fields: the default editor
+      {171, 596, 1.5f, {}, 257, 894},
+      {1000, 100, 1.0f, {}, 342, 298},  // within the size limits
+      {0, 0, 0.f, {}, 171, 596},        // no editor fields: the default editor
+      {171, 596, 1.5f, {"--scale", "1"}, 171, 596},
+      {171, 596, 1.5f, {"--scale=1.0", "--display-scale", "2"}, 342, 1192},
+      {171, 596, 1.5f, {"--scale", "2"}, 342, 1192},
+      {171, 596, 2.0f, {"--scale", "1"}, 171, 596},
+      {171, 596, 0.5f, {"--scale", "1"}, 171, 596},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " at " << c.scale << " "
+                                      << ::testing::PrintToString(c.options));
     TemporaryFolder folder;
     drixtest::WriteFileBytes(folder / "drix.state", StateFile(c.width, c.height, c.scale));
-    const drixtest::ProcessResult result =
-        RunProcess({kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"});
+    std::vector<std::string> command = {
+        kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    const drixtest::ProcessResult result = RunProcess(command);
     ASSERT_EQ(result.status, 0) << result.err;
     const auto size = PngSize(drixtest::ReadFileBytes(folder / "editor.png"));
     EXPECT_NEAR(size.first, c.pngWidth, 1.0) << c.width;
