@@ -26,14 +26,25 @@ std::string Hex(uint64_t value)
   return text;
 }
 
+// A name without a slash means the file in the current folder, as for every other file drix-host takes: dlopen
+// would look for it along the library search path instead, and might load another module of that name.
+std::string LoadablePath(const std::string& path)
+{
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
 }  // namespace
 
 PluginModule::PluginModule(const std::string& path) : mPath(path)
 {
-  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string loadable = LoadablePath(path);
+  mHandle = dlopen(loadable.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!mHandle) {
-    const char* reason = dlerror();
-    throw HostError("cannot load module " + path + ": " + (reason ? reason : "unknown reason"));
+    const char* error = dlerror();
+    std::string reason = error ? error : "unknown reason";
+    // the loader names the file it was given first; the message names it as the user gave it
+    if (reason.rfind(loadable + ": ", 0) == 0) reason.erase(0, loadable.size() + 2);
+    throw HostError("cannot load module " + path + ": " + reason);
   }
   mStartup = Lookup<ACFStartupProc>(mHandle, "ACFStartup");
   mShutdown = Lookup<ACFShutdownProc>(mHandle, "ACFShutdown");

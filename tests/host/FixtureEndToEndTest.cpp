@@ -194,6 +194,36 @@ TEST(DrixHostExecutable, DescribesTheRegistration)
   EXPECT_EQ(lines.back(), "result 0 AAX_SUCCESS");
 }
 
+// A module name without a slash is the file in the current folder, never one along the library search path, and
+// the messages name it as it was given.
+TEST(DrixHostExecutable, AModuleNameWithoutASlashIsTheFileInTheCurrentFolder)
+{
+  drixtest::TemporaryFolder folder;
+  drixtest::WriteFileBytes(folder / "gain.so", drixtest::ReadFileBytes(kFixture));
+  drixtest::WriteFileBytes(folder / "text.so", "no module");
+  const struct {
+    const char* module;
+    int status;
+    const char* expected;  // in standard output, or in the error line
+  } cases[] = {
+      {"gain.so", 0, "package Gain Fixture\n"},
+      {"./gain.so", 0, "package Gain Fixture\n"},
+      {"libm.so.6", 2, "drix-host: error: cannot load module libm.so.6: cannot open shared object file"},
+      {"text.so", 2, "drix-host: error: cannot load module text.so: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    const auto result =
+        drixtest::RunProcess({"/usr/bin/env", "-C", folder.Path(), kHost, "--plugin", c.module, "describe"});
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE((c.status == 0 ? result.out : result.err).find(c.expected), std::string::npos) << result.err;
+    if (c.status != 0) {
+      EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+      EXPECT_EQ(result.err.find("./"), std::string::npos) << result.err;
+    }
+  }
+}
+
 TEST(DrixHostExecutable, ListsTheParameters)
 {
   const auto result = drixtest::RunProcess({kHost, "--plugin", kFixture, "params"});
