@@ -17,7 +17,8 @@ constexpr int64_t kWriteFrames = 4096;
 
 AudioFileWriter::AudioFileWriter(OutputFile& out, const OutputFormat& format, int32_t sampleRate, int32_t numChannels)
   : mOut(out), mIo(out.Descriptor()), mNumChannels(numChannels),
-    mRewriteHeader(format.floatSamples && (format.container == SF_FORMAT_WAV || format.container == SF_FORMAT_RF64))
+    mRewriteHeader(format.floatSamples && (format.container == SF_FORMAT_WAV || format.container == SF_FORMAT_RF64)),
+    mHeaderWithFirstFrames(format.container == SF_FORMAT_FLAC)
 {
   SF_INFO info{};
   info.samplerate = sampleRate;
@@ -32,6 +33,11 @@ AudioFileWriter::AudioFileWriter(OutputFile& out, const OutputFormat& format, in
   // The peak chunk carries the time of writing; without it the same render gives the same bytes (RF64 ignores
   // this, and its header is rewritten at the end).
   sf_command(mFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  if (format.floatSamples) {
+    // The header goes out again without the chunk, and an AIFF header comes out shorter than the one it replaces:
+    // the rest of that one would be taken for audio, as the close measures the data up to the end of the file.
+    if (sf_seek(mFile, 0, SEEK_SET) != 0 || !mIo.CutHere()) Fail("could not start the audio", sf_strerror(mFile));
+  }
   const size_t samples = static_cast<size_t>(kWriteFrames * numChannels);
   if (format.floatSamples) {
     mFloatFrames.resize(samples);
@@ -68,11 +74,14 @@ void AudioFileWriter::Write(const float* const* channels, int64_t frames)
     }
     if (written != count || mIo.Failure() != 0) Fail("could not encode the audio", sf_strerror(mFile));
     done += count;
+    mFramesWritten += count;
   }
 }
 
 void AudioFileWriter::Close()
 {
+  // without frames there would be no header either, and an empty file is no FLAC
+  if (mHeaderWithFirstFrames && mFramesWritten == 0) sf_command(mFile, SFC_UPDATE_HEADER_NOW, nullptr, 0);
   const int error = sf_close(mFile);
   mFile = nullptr;
   if (error != 0 || mIo.Failure() != 0) Fail("could not complete the file", sf_error_number(error));

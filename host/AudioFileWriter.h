@@ -43,7 +43,9 @@ private:
   SndfileDescriptorIo mIo;
   SNDFILE* mFile = nullptr;
   int32_t mNumChannels;
-  bool mRewriteHeader;                     // a float WAV or RF64 header, rewritten once complete
+  bool mRewriteHeader;          // a float WAV or RF64 header, rewritten once complete
+  bool mHeaderWithFirstFrames;  // FLAC: libsndfile writes the header along with the first frames
+  int64_t mFramesWritten = 0;
   std::optional<PcmQuantizer> mQuantizer;  // PCM only
   std::vector<float> mFloatFrames;         // one write's worth, interleaved, sized once
   std::vector<int32_t> mPcmFrames;

@@ -23,6 +23,12 @@ SNDFILE* SndfileDescriptorIo::OpenForWriting(SF_INFO& info)
   return sf_open_virtual(&mOperations, SFM_WRITE, &info, this);
 }
 
+bool SndfileDescriptorIo::CutHere()
+{
+  const off_t offset = lseek(mDescriptor, 0, SEEK_CUR);
+  return Checked(offset) >= 0 && Checked(ftruncate(mDescriptor, offset)) == 0;
+}
+
 sf_count_t SndfileDescriptorIo::Checked(sf_count_t result)
 {
   if (result < 0 && mFailure == 0) mFailure = errno;

@@ -17,6 +17,9 @@ public:
   // host thread: sf_open_virtual over the descriptor; nullptr when libsndfile refuses (sf_strerror(nullptr) says why)
   SNDFILE* OpenForWriting(SF_INFO& info);
 
+  // host thread: ends the file at the descriptor's offset; false when that fails, which is then kept
+  bool CutHere();
+
   // the errno of the first operation that failed; 0 while none has
   int Failure() const { return mFailure; }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -187,6 +188,56 @@ TEST_F(RenderFormats, SoxReadsEachWithoutAWarning)
     const auto sox = drixtest::RunProcess({kSox, folder / c.file, "-n"});
     EXPECT_EQ(sox.status, 0);
     EXPECT_EQ(sox.err, "");
+  }
+}
+
+// Outputs of a few frames, or none: each reads back with exactly those, in libsndfile and, with the same values, in
+// sox. sox takes an AIFF without audio for one without its sound chunk (its own as well), so those go unread there.
+// A float AIFF once read back a part of an earlier header as audio, and an empty FLAC was no file at all.
+TEST_F(RenderFormats, AFewFramesOrNoneReadBackAsExactlyThose)
+{
+  const bool haveSox = access(kSox.c_str(), X_OK) == 0;
+  const auto check = [&](const FormatCase& c, int frames, const std::vector<float>& interleaved) {
+    std::vector<std::string> command{kHost,           "--plugin", kFixture,  "render", folder / "tiny.wav",
+                                     folder / c.file, "--set",    "Delay=0", "--quiet"};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    const auto result = drixtest::RunProcess(command);
+    ASSERT_EQ(result.status, 0) << result.err;
+    ReadBack read;
+    ASSERT_NO_THROW(read = drixtest::ReadBackAudio(folder / c.file));
+    ASSERT_EQ(read.interleaved.size(), interleaved.size());
+    if (c.bits == 0) {
+      EXPECT_EQ(read.interleaved, interleaved);
+    }
+    if (!haveSox || (frames == 0 && (c.readBack & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF)) return;
+    // no dither: it would change the values sox reads
+    const auto sox =
+        drixtest::RunProcess({kSox, "-D", folder / c.file, "-t", "raw", "-e", "floating-point", "-b", "32", "-"});
+    EXPECT_EQ(sox.status, 0);
+    EXPECT_EQ(sox.err, "");
+    ASSERT_EQ(sox.out.size(), interleaved.size() * sizeof(float));
+    // W64 and CAF sox reads through libsndfile, scaling float samples by the file's peak
+    const int container = c.readBack & SF_FORMAT_TYPEMASK;
+    if (c.bits == 0 && (container == SF_FORMAT_W64 || container == SF_FORMAT_CAF)) return;
+    std::vector<float> soxSamples(interleaved.size());
+    std::memcpy(soxSamples.data(), sox.out.data(), sox.out.size());
+    // sox holds samples as 32-bit integers and gives float out in steps of 2^-24
+    for (size_t i = 0; i < interleaved.size(); ++i) EXPECT_NEAR(soxSamples[i], read.interleaved[i], 0x1.0p-24) << i;
+  };
+  for (const int channels : {1, 2}) {
+    for (const int frames : {0, 1, 3}) {
+      const auto tiny = drixtest::TestSignal(channels, frames);
+      drixtest::WriteTestFile(folder / "tiny.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, tiny);
+      std::vector<float> interleaved;
+      for (int i = 0; i < frames; ++i) {
+        for (const auto& channel : tiny) interleaved.push_back(channel[static_cast<size_t>(i)]);
+      }
+      for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(channels) + " channels, " + std::to_string(frames) +
+                     " frames");
+        check(c, frames, interleaved);
+      }
+    }
   }
 }
 

@@ -53,15 +53,21 @@ struct AudioReadBack {
   std::vector<float> interleaved;
 };
 
-// Throws when libsndfile cannot open the file, so that two unreadable files never compare equal.
+// Throws when libsndfile cannot open the file, so that two unreadable files never compare equal. Read to its end,
+// as a FLAC without frames states no length.
 inline AudioReadBack ReadBackAudio(const std::string& path)
 {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) throw std::runtime_error("libsndfile cannot read " + path + ": " + sf_strerror(nullptr));
-  AudioReadBack read{info.format, info.channels, info.samplerate,
-                     std::vector<float>(static_cast<size_t>(info.frames * info.channels))};
-  sf_readf_float(file, read.interleaved.data(), info.frames);
+  AudioReadBack read{info.format, info.channels, info.samplerate, {}};
+  constexpr sf_count_t kFrames = 4096;
+  for (sf_count_t got = kFrames; got == kFrames;) {
+    const size_t at = read.interleaved.size();
+    read.interleaved.resize(at + static_cast<size_t>(kFrames * info.channels));
+    got = sf_readf_float(file, read.interleaved.data() + at, kFrames);
+    read.interleaved.resize(at + static_cast<size_t>(got * info.channels));
+  }
   sf_close(file);
   return read;
 }
