@@ -1,8 +1,15 @@
 #include "host/AudioThread.h"
 
+#include "host/SignalBlock.h"
+
 namespace drixhost {
 
-AudioThread::AudioThread() : mThread([this] { Run(); }) {}
+AudioThread::AudioThread()
+{
+  // the host's signals are handled on the host thread only, never in the middle of a render call
+  const SignalBlock held;
+  mThread = std::thread([this] { Run(); });
+}
 
 AudioThread::~AudioThread()
 {

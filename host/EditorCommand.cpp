@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,6 +24,7 @@
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/RenderInput.h"
+#include "host/SignalHandlers.h"
 #include "host/StateCommand.h"
 #include "host/WavFile.h"
 #include "platform/system/GraphicsLibraries.h"
@@ -37,6 +37,8 @@ constexpr float kEditorSampleRate = 48000.0f;
 constexpr int32_t kPlayBlock = 256;
 constexpr std::chrono::milliseconds kWakeupPeriod{5};
 
+// Ctrl-C and a terminate close the window as its close button does.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 std::atomic<bool> gStopRequested{false};
 void RequestStop(int) { gStopRequested.store(true, std::memory_order_relaxed); }
 
@@ -293,18 +295,7 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
   }
   // from before the window shows: whoever sees the window may already ask the host to stop
   gStopRequested.store(false);
-  struct StopSignals {
-    StopSignals()
-    {
-      std::signal(SIGINT, RequestStop);
-      std::signal(SIGTERM, RequestStop);
-    }
-    ~StopSignals()
-    {
-      std::signal(SIGINT, SIG_DFL);
-      std::signal(SIGTERM, SIG_DFL);
-    }
-  } stopSignals;
+  const SignalHandlers stopSignals(kStopSignals, RequestStop);
   XSetErrorHandler(IgnoreXError);
   Display* display = XOpenDisplay(nullptr);
   if (!display) throw HostError("cannot open the X display (is DISPLAY set?)");

@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "host/HostError.h"
+#include "host/SignalBlock.h"
+#include "host/SignalHandlers.h"
 
 namespace drixhost {
 
@@ -18,7 +21,7 @@ namespace {
 // A render writes at most the audio and a state file; the rest is headroom.
 constexpr int kSlots = 8;
 constexpr size_t kTextCapacity = PATH_MAX + 64;
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFileSizeSignal[] = {SIGXFSZ};
 
 // A text the handler may read, NUL-terminated; one longer than the capacity is cut short.
 struct Text {
@@ -48,7 +51,8 @@ struct Slot {
 
 Slot gSlots[kSlots];
 int gRegistrations = 0;  // host thread only
-struct sigaction gPrevious[std::size(kSignals)];
+std::optional<SignalHandlers> gHandlers;
+std::optional<SignalHandlers> gFileSizeIgnored;
 // decided when the handlers go in: a progress bar may then be on the terminal, so the line starts afresh
 bool gStartOnNewLine = false;
 std::atomic_flag gHandling = ATOMIC_FLAG_INIT;
@@ -93,16 +97,14 @@ void OnInterrupt(int signal)
 void InstallHandlers()
 {
   gStartOnNewLine = isatty(STDERR_FILENO) != 0;
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
+  gHandlers.emplace(kHostSignals, OnInterrupt);
+  gFileSizeIgnored.emplace(kFileSizeSignal, SIG_IGN);
 }
 
 void RestoreHandlers()
 {
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+  gFileSizeIgnored.reset();
+  gHandlers.reset();
 }
 
 }  // namespace
@@ -128,9 +130,18 @@ InterruptCleanup::~InterruptCleanup()
   if (--gRegistrations == 0) RestoreHandlers();
 }
 
-void InterruptCleanup::SetFate(const std::string& fate) { gSlots[mSlot].fate.Set(fate); }
+// held back while a text is rewritten, as the handler would leave out one that is not ready
+void InterruptCleanup::SetFate(const std::string& fate)
+{
+  const SignalBlock held;
+  gSlots[mSlot].fate.Set(fate);
+}
 
-void InterruptCleanup::SetFateOnceRenamed(const std::string& fate) { gSlots[mSlot].fateOnceRenamed.Set(fate); }
+void InterruptCleanup::SetFateOnceRenamed(const std::string& fate)
+{
+  const SignalBlock held;
+  gSlots[mSlot].fateOnceRenamed.Set(fate);
+}
 
 void InterruptCleanup::SetTemporary(const std::string& path)
 {

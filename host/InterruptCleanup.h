@@ -1,8 +1,11 @@
 #pragma once
-// While an output is being written, SIGINT, SIGTERM or SIGHUP removes its temporary file, says in one line what
-// became of each output and ends the process with 128 + the signal's number. The handler may run on any thread,
-// the audio thread included, so it touches only fixed-size slots filled beforehand, and calls only unlink, write
-// and _exit.
+// While an output is being written, SIGINT, SIGQUIT, SIGTERM or SIGHUP removes its temporary file, says in one line
+// what became of each output and ends the process with 128 + the signal's number; one of them that was ignored
+// when the first output began stays ignored. SIGXFSZ is ignored meanwhile, so that a write past the file-size
+// limit fails as any failed write does. The threads drix-host starts hold these signals back, but the handler may
+// still come at any moment of the host thread's work, so it touches only fixed-size slots filled beforehand, and
+// calls only unlink, write and _exit. Where an interrupt must not come between two steps, hold it back around them
+// with a SignalBlock.
 
 #include <string>
 
@@ -27,7 +30,8 @@ public:
   // renamed into place: the handler tells the two apart by whether it could remove the temporary, so the line is
   // true even in the moment between the rename and the next call here
   void SetFateOnceRenamed(const std::string& fate);
-  // host thread; the temporary was renamed into place or removed, so an interrupt must leave it alone
+  // host thread; the temporary was renamed into place or is about to be removed, so an interrupt must leave it
+  // alone
   void ForgetTemporary();
 
 private:

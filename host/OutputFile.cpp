@@ -19,6 +19,7 @@
 #include "host/FilePath.h"
 #include "host/HostError.h"
 #include "host/InterruptCleanup.h"
+#include "host/SignalBlock.h"
 
 namespace drixhost {
 
@@ -102,6 +103,8 @@ int CreateTemporary(const std::string& folder, const std::string& name, Interrup
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "%06llx", static_cast<unsigned long long>(seed >> 40));
     path = folder + "/." + name.substr(0, stem) + "." + suffix;
+    // held back until the name is ours or forgotten: an interrupt must not remove a file another process made
+    const SignalBlock held;
     cleanup.SetTemporary(path);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
@@ -269,15 +272,23 @@ void OutputFile::PrepareCopy(bool device)
   std::string temporary;
   mFd = CreateTemporary(mCopyFolder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), *mCleanup, temporary);
   if (mFd < 0) throw HostError(TemporaryFailure(NameInErrors()));
-  unlink(temporary.c_str());  // nothing is left behind however the process ends
-  mCleanup->ForgetTemporary();
+  RemoveTemporary(temporary);  // nothing is left behind however the process ends
 }
 
 OutputFile::~OutputFile()
 {
   if (mFd >= 0) close(mFd);
   if (mCopyFd >= 0) close(mCopyFd);
-  if (!mTemporary.empty()) unlink(mTemporary.c_str());
+  if (!mTemporary.empty()) RemoveTemporary(mTemporary);
+}
+
+// Forgotten first, and the two held together: the handler must never take a temporary that is gone for one it
+// renamed into place.
+void OutputFile::RemoveTemporary(const std::string& temporary)
+{
+  const SignalBlock held;
+  mCleanup->ForgetTemporary();
+  unlink(temporary.c_str());
 }
 
 int OutputFile::Descriptor() const
@@ -324,6 +335,8 @@ void OutputFile::CommitByRename()
   const int closed = close(mFd);
   mFd = -1;
   if (closed != 0) throw HostError("cannot write " + mPath + ": " + Reason());
+  // an interrupt during the rename comes once the file is in place and the line says so
+  const SignalBlock held;
   if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) throw HostError("cannot write " + mPath + ": " + Reason());
   mCleanup->SetFate(mPath + " was written");
   mCleanup->ForgetTemporary();

@@ -51,6 +51,7 @@ private:
   void CommitByRename();
   void CommitByCopy();
   void EndStream();
+  void RemoveTemporary(const std::string& temporary);
   // from the first byte on, an interrupt says the stream was cut short
   void MarkSent() const;
 

@@ -276,4 +276,17 @@ TEST_F(EditorWindowEndToEnd, AnInterruptOrTerminateEndsTheEditorCleanly)
   }
 }
 
+// A non-interactive shell's background job is started with Ctrl-C ignored: the editor leaves it so and stays
+// open until it is closed otherwise.
+TEST_F(EditorWindowEndToEnd, AnIgnoredInterruptLeavesTheEditorOpen)
+{
+  Child host({"/bin/sh", "-c", "trap '' INT; exec \"$0\" editor", DRIX_HOST_EXECUTABLE}, mFolder / "host.out",
+             mFolder / "host.err");
+  ASSERT_EQ(Xdotool({"search", "--sync", "--name", "^DRIX$"}).status, 0);
+  host.Signal(SIGINT);
+  EXPECT_EQ(host.WaitFor(500ms), -10000) << "the ignored interrupt ended the editor";
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.WaitFor(5000ms), 0) << drixtest::ReadFileBytes(mFolder / "host.err");
+}
+
 }  // namespace

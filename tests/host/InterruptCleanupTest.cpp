@@ -12,12 +12,15 @@
 #include <string>
 
 #include "host/OutputFile.h"
+#include "tests/host/SignalAtCall.h"
 #include "tests/host/Subprocess.h"
 
 namespace {
 
 using drixhost::InterruptCleanup;
 using drixhost::OutputFile;
+using drixtest::HookedCall;
+using drixtest::Moment;
 using drixtest::TemporaryFolder;
 
 struct Ending {
@@ -98,6 +101,92 @@ TEST(InterruptCleanup, AfterTheCommitTheOutputIsSaidToBeWritten)
     EXPECT_EQ(ending.err, "drix-host: interrupted; " + path + " was written\n");
     EXPECT_EQ(drixtest::ReadFileBytes(path), "new");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+  }
+}
+
+// A signal at the very moment of a step in an output's life: the line says what the step left, and the step
+// leaves nothing stray.
+TEST(InterruptCleanup, ASignalWithinAStepTellsWhatTheStepLeft)
+{
+  const struct {
+    const char* name;
+    bool existing;
+    HookedCall call;  // where the signal comes
+    Moment moment;
+    bool commit;  // else the output is dropped, as after a failed render
+    const char* fate;
+    const char* content;  // nullptr: no output
+  } cases[] = {
+      {"just as a dropped output's temporary is removed", true, HookedCall::Unlink, Moment::After, false,
+       " was left as it was", "old"},
+      {"just as a dropped new output's temporary is removed", false, HookedCall::Unlink, Moment::After, false,
+       " was not written", nullptr},
+      {"as the commit renames", true, HookedCall::Rename, Moment::Before, true, " was written", "new"},
+      {"as the commit renames a new output", false, HookedCall::Rename, Moment::Before, true, " was written", "new"},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    const std::string path = folder / "out.wav";
+    if (c.existing) drixtest::WriteFileBytes(path, "old");
+    const Ending ending = InterruptedAfter([&] {
+      drixtest::RaiseAtNextCall(c.call, "/.out.wav.", c.moment, SIGTERM);
+      OutputFile out(path);
+      out.Write("new", 3);
+      if (c.commit) out.Commit();
+    });
+    EXPECT_EQ(ending.status, 128 + SIGTERM) << c.name;
+    EXPECT_EQ(ending.err, "drix-host: interrupted; " + path + c.fate + "\n") << c.name;
+    EXPECT_EQ(folder.Entries(), c.content ? std::vector<std::string>{"out.wav"} : std::vector<std::string>{})
+        << c.name;
+    if (c.content) {
+      EXPECT_EQ(drixtest::ReadFileBytes(path), c.content) << c.name;
+    }
+  }
+}
+
+TEST(InterruptCleanup, AnInterruptNeverRemovesAFileAnotherProcessMade)
+{
+  TemporaryFolder folder;
+  const std::string path = folder / "out.wav";
+  std::string theirs;
+  const Ending ending = InterruptedAfter([&] {
+    // another process takes the very name of the temporary just before it is made
+    drixtest::RaiseAtNextCall(HookedCall::Open, "/.out.wav.", Moment::After, SIGTERM,
+                              [](const char* name) { drixtest::WriteFileBytes(name, "theirs"); });
+    [[maybe_unused]] auto* out = new OutputFile(path);  // kept: the interrupt comes while it lives
+  });
+  EXPECT_EQ(ending.status, 128 + SIGTERM);
+  EXPECT_EQ(ending.err, "drix-host: interrupted; " + path + " was not written\n");
+  const auto entries = folder.Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].rfind(".out.wav.", 0), 0u) << entries[0];
+  EXPECT_EQ(drixtest::ReadFileBytes(folder / entries[0]), "theirs");
+}
+
+// An output that is no regular file: how much of the file it had received when the interrupt came.
+TEST(InterruptCleanup, AStreamOrACopySaysHowMuchItReceived)
+{
+  const struct {
+    const char* name;
+    bool mayStream;
+    bool write;
+    bool commit;
+    const char* fate;
+  } cases[] = {
+      {"a stream before its first byte", true, false, false, "received nothing"},
+      {"a stream under way", true, true, false, "received only part of the file"},
+      {"a stream ended", true, true, true, "received the whole file"},
+      {"a copy before its commit", false, true, false, "received nothing"},
+      {"a copy done", false, true, true, "received the whole file"},
+  };
+  for (const auto& c : cases) {
+    const Ending ending = InterruptedAfter([&] {
+      auto* out = new OutputFile("/dev/null", c.mayStream);  // kept: the interrupt comes while it lives
+      if (c.write) out->Write("new", 3);
+      if (c.commit) out->Commit();
+    });
+    EXPECT_EQ(ending.status, 128 + SIGTERM) << c.name;
+    EXPECT_EQ(ending.err, std::string("drix-host: interrupted; /dev/null ") + c.fate + "\n") << c.name;
   }
 }
 

@@ -77,15 +77,16 @@ struct SignalCase {
   bool whileRendering;  // else as soon as the output's temporary file exists, before the module is loaded
 };
 
+constexpr int kLongFrames = 3 * 60 * 48000;
+
 // A render long enough (three minutes in blocks of 16 frames) to be caught at work.
-class RenderInterrupt : public ::testing::TestWithParam<SignalCase> {
+class LongRender : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
   {
     sInputFolder = new TemporaryFolder;
-    constexpr int kThreeMinutes = 3 * 60 * 48000;
     drixtest::WriteTestFile(*sInputFolder / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000,
-                            drixtest::TestSignal(2, kThreeMinutes));
+                            drixtest::TestSignal(2, kLongFrames));
   }
   static void TearDownTestSuite()
   {
@@ -112,10 +113,35 @@ protected:
     return count;
   }
 
+  // Until each of the outputs in folder has its temporary (the handlers are in), and when whileRendering until
+  // rendered audio reaches the audio's temporary: the render is at work.
+  static void WaitUntilAtWork(const TemporaryFolder& folder, size_t outputs, bool whileRendering)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Temporaries(folder) < outputs && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Temporaries(folder), outputs) << "the render never started writing";
+    while (whileRendering && TemporaryBytes(folder) < 65536 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   static TemporaryFolder* sInputFolder;
 };
 
-TemporaryFolder* RenderInterrupt::sInputFolder = nullptr;
+TemporaryFolder* LongRender::sInputFolder = nullptr;
+
+class RenderInterrupt : public LongRender, public ::testing::WithParamInterface<SignalCase> {};
+
+// One field of a /proc status file, as its text after the name.
+std::string StatusField(const std::string& path, const std::string& name)
+{
+  for (const std::string& line : drixtest::Lines(ReadFileBytes(path))) {
+    if (line.rfind(name, 0) == 0) return line.substr(line.find_first_not_of(" \t", name.size()));
+  }
+  return "";
+}
 
 TEST_P(RenderInterrupt, RemovesTheTemporaryAndLeavesTheOldOutput)
 {
@@ -126,17 +152,8 @@ TEST_P(RenderInterrupt, RemovesTheTemporaryAndLeavesTheOldOutput)
   const int child = drixtest::StartProcess(
       Render(*sInputFolder / "long.wav", folder / "out.wav", {"--block", "16", "--save-state", folder / "new.state"}),
       logs / "stdout", logs / "stderr");
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   // both outputs prepared, the audio's and the state's: each has its temporary, and the interrupt names both
-  while (Temporaries(folder) < 2 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(Temporaries(folder), 2u) << "the render never started writing";
-  // rendered audio reaching the temporary file: the render is at work
-  while (c.whileRendering && TemporaryBytes(folder) < 65536 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntilAtWork(folder, 2, c.whileRendering);
   kill(child, c.signal);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {}
@@ -151,11 +168,83 @@ TEST_P(RenderInterrupt, RemovesTheTemporaryAndLeavesTheOldOutput)
   EXPECT_EQ(err.substr(err.size() - std::min(err.size(), line.size())), line) << err;
 }
 
+// As under nohup, or in a non-interactive shell's background job: the parent ignored the signal, so the render
+// lives through it.
+TEST_P(RenderInterrupt, ASignalIgnoredAtStartLeavesTheRenderToFinish)
+{
+  const SignalCase& c = GetParam();
+  TemporaryFolder folder;
+  WriteFileBytes(folder / "out.wav", kPrecious);
+  TemporaryFolder logs;
+  std::vector<std::string> command{"/bin/sh", "-c", "trap '' " + std::to_string(c.signal) + "; exec \"$0\" \"$@\""};
+  const auto render =
+      Render(*sInputFolder / "long.wav", folder / "out.wav", {"--block", "16", "--save-state", folder / "new.state"});
+  command.insert(command.end(), render.begin(), render.end());
+  const int child = drixtest::StartProcess(command, logs / "stdout", logs / "stderr");
+  WaitUntilAtWork(folder, 2, c.whileRendering);
+  kill(child, c.signal);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {}
+
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFileBytes(logs / "stderr");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"new.state", "out.wav"}));
+  EXPECT_EQ(drixtest::ReadBackAudio(folder / "out.wav").interleaved.size(), 2u * kLongFrames);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, RenderInterrupt,
                          ::testing::Values(SignalCase{"TermAtOnce", SIGTERM, 143, false},
                                            SignalCase{"TermWhileRendering", SIGTERM, 143, true},
                                            SignalCase{"IntWhileRendering", SIGINT, 130, true},
-                                           SignalCase{"HupWhileRendering", SIGHUP, 129, true}),
+                                           SignalCase{"HupWhileRendering", SIGHUP, 129, true},
+                                           SignalCase{"QuitWhileRendering", SIGQUIT, 131, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The host's signals are held back on every thread but the host's, so that the handler never runs in the middle
+// of a render call.
+TEST_F(LongRender, OnlyTheHostThreadTakesTheHostsSignals)
+{
+  TemporaryFolder folder;
+  TemporaryFolder logs;
+  const int child = drixtest::StartProcess(Render(*sInputFolder / "long.wav", folder / "out.wav", {"--block", "16"}),
+                                           logs / "stdout", logs / "stderr");
+  WaitUntilAtWork(folder, 1, true);
+  kill(child, SIGSTOP);  // every thread stands still while their masks are read
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  int others = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/task")) {
+    if (task.path().filename() == std::to_string(child)) continue;
+    ++others;
+    const std::string blocked = StatusField(task.path() / "status", "SigBlk:");
+    const unsigned long long mask = std::stoull(blocked, nullptr, 16);
+    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+      EXPECT_TRUE(mask & (1ull << (signal - 1))) << task.path() << " takes signal " << signal << ": " << blocked;
+  }
+  EXPECT_GE(others, 1) << "the render's audio thread was not found";
+  kill(child, SIGTERM);
+  kill(child, SIGCONT);
+  while (waitpid(child, &status, 0) < 0) {}
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143);
+}
+
+// A file-size limit (ulimit -f) makes the write fail; drix-host reports it as any failed write instead of dying of
+// SIGXFSZ with its temporaries left behind.
+TEST_F(LongRender, AFileSizeLimitIsAFailedWrite)
+{
+  TemporaryFolder folder;
+  WriteFileBytes(folder / "out.wav", kPrecious);
+  std::vector<std::string> command{"/bin/sh", "-c", "ulimit -f 100; exec \"$0\" \"$@\""};
+  const auto render = Render(*sInputFolder / "long.wav", folder / "out.wav", {"--save-state", folder / "new.state"});
+  command.insert(command.end(), render.begin(), render.end());
+  const auto result = RunProcess(command);
+  EXPECT_EQ(result.status, 2) << result.err;
+  const auto lines = drixtest::Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_EQ(lines[0].rfind("drix-host: error: cannot write " + folder / "out.wav", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("File too large"), std::string::npos) << lines[0];
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+  EXPECT_EQ(ReadFileBytes(folder / "out.wav"), kPrecious);
+}
 
 }  // namespace
