@@ -1,6 +1,7 @@
 #include "host/OutputFile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <limits.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "host/FilePath.h"
 #include "host/HostError.h"
@@ -75,18 +77,34 @@ bool MayWrite(const std::string& path, int how = W_OK)
   return faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
 }
 
-mode_t NewFileMode()
+// Whether the kernel lets this process act as any file's owner (CAP_FOWNER), as root normally may.
+bool MayActForAnyOwner()
 {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("CapEff:", 0) != 0) continue;
+    const unsigned long long capabilities = std::strtoull(line.c_str() + 7, nullptr, 16);
+    return (capabilities >> CAP_FOWNER) & 1;
+  }
+  return geteuid() == 0;
+}
+
+// In a sticky folder (as /tmp) only the file's owner, the folder's owner or a process that may act for any owner
+// may rename over a file: the kernel's own rule, checked before the render instead of failing at its end.
+bool StickyFolderKeeps(const struct stat& file, const std::string& folderPath)
+{
+  struct stat folder {};
+  if (stat(folderPath.c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX)) return false;
+  const uid_t self = geteuid();
+  return file.st_uid != self && folder.st_uid != self && !MayActForAnyOwner();
 }
 
 // A temporary beside where the bytes will end, hidden and named after the file so that a stray one explains
 // itself; the name is shortened where the whole path would grow too long. The interrupt handler learns each name
 // before the file exists, so no moment is left in which an interrupt would leave the file behind. -1 with errno
 // set when none can be made (EEXIST: no free name).
-int CreateTemporary(const std::string& folder, const std::string& name, InterruptCleanup& cleanup, std::string& path)
+int CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, InterruptCleanup& cleanup,
+                    std::string& path)
 {
   static unsigned counter = 0;
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -106,7 +124,7 @@ int CreateTemporary(const std::string& folder, const std::string& name, Interrup
     // held back until the name is ours or forgotten: an interrupt must not remove a file another process made
     const SignalBlock held;
     cleanup.SetTemporary(path);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     const int error = errno;
     cleanup.ForgetTemporary();
@@ -195,6 +213,10 @@ OutputFile::OutputFile(std::string path, bool mayStream) : mPath(std::move(path)
     if (stat(mTarget.c_str(), &existing) == 0) {
       if (S_ISDIR(existing.st_mode)) throw HostError("cannot write " + mPath + ": it is a folder");
       if (!MayWrite(mTarget)) throw HostError("cannot write " + mPath + ": " + Reason());
+      if (S_ISREG(existing.st_mode) && StickyFolderKeeps(existing, FolderOf(mTarget))) {
+        throw HostError("cannot write " + mPath + ": it belongs to another user, and " + FolderOf(mTarget) +
+                        " lets only a file's owner replace it");
+      }
       exists = true;
     } else if (errno == ENOENT || errno == ENOTDIR) {
       if (mTarget.back() == '/') throw HostError("cannot write " + mPath + ": the name ends in '/', as a folder's");
@@ -227,7 +249,9 @@ OutputFile::OutputFile(std::string path, bool mayStream) : mPath(std::move(path)
   mCleanup =
       std::make_unique<InterruptCleanup>(mPath + (replacesExisting ? " was left as it was" : " was not written"));
   const std::string folder = FolderOf(mTarget);
-  mFd = CreateTemporary(folder, NameOf(mTarget), *mCleanup, mTemporary);
+  // A new file gets the mode the kernel gives it (the umask, or the folder's default ACL). One that replaces
+  // another is private until it takes the old one's mode, which may be stricter.
+  mFd = CreateTemporary(folder, NameOf(mTarget), replacesExisting ? 0600 : 0666, *mCleanup, mTemporary);
   if (mFd < 0) throw HostError(TemporaryFailure(errno == ENAMETOOLONG ? mPath : "in " + folder));
   mCleanup->SetFateOnceRenamed(mPath + " was written");
   if (replacesExisting) {
@@ -237,8 +261,6 @@ OutputFile::OutputFile(std::string path, bool mayStream) : mPath(std::move(path)
       [[maybe_unused]] const int kept = fchown(mFd, existing.st_uid, existing.st_gid);
     }
     fchmod(mFd, existing.st_mode & 07777);
-  } else {
-    fchmod(mFd, NewFileMode());
   }
 }
 
@@ -270,7 +292,8 @@ void OutputFile::PrepareCopy(bool device)
   mCopyFolder = systemTemporary && *systemTemporary ? systemTemporary : "/tmp";
   if (!mTarget.empty() && !device && MayWrite(FolderOf(mTarget), W_OK | X_OK)) mCopyFolder = FolderOf(mTarget);
   std::string temporary;
-  mFd = CreateTemporary(mCopyFolder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), *mCleanup, temporary);
+  mFd = CreateTemporary(mCopyFolder, mTarget.empty() ? "drix-host-output" : NameOf(mTarget), 0600, *mCleanup,
+                        temporary);
   if (mFd < 0) throw HostError(TemporaryFailure(NameInErrors()));
   RemoveTemporary(temporary);  // nothing is left behind however the process ends
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/OutputFile.h"
-#include "tests/host/SignalAtCall.h"
+#include "tests/host/SystemCallHooks.h"
 #include "tests/host/Subprocess.h"
 
 namespace {

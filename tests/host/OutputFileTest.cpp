@@ -24,6 +24,7 @@
 
 #include "host/HostError.h"
 #include "tests/host/Subprocess.h"
+#include "tests/host/SystemCallHooks.h"
 
 namespace {
 
@@ -511,6 +512,71 @@ TEST(OutputFile, ACopysErrorsNameTheOutputAndTheTemporarysFolder)
     unsetenv("TMPDIR");
   }
   EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(OutputFile, ANewFileTakesTheUmaskWithoutChangingIt)
+{
+  TemporaryFolder folder;
+  const mode_t saved = umask(kTestUmask);
+  const int before = drixtest::UmaskCalls();
+  {
+    OutputFile out(folder / "new.wav");
+    out.Write(kNew.data(), kNew.size());
+    out.Commit();
+  }
+  const int calls = drixtest::UmaskCalls() - before;
+  umask(saved);
+  EXPECT_EQ(calls, 0) << "the process's umask was changed, if only for a moment";
+  EXPECT_EQ(ModeOf(folder / "new.wav") & 07777, 0666 & ~kTestUmask);
+}
+
+// In a sticky folder such as /tmp only a file's owner, the folder's owner or root may replace a file: anyone else
+// is refused before any work is done, not by the rename at the end of it.
+TEST(OutputFile, AFileThatAStickyFolderKeepsForItsOwnerIsRefusedAtOnce)
+{
+  if (geteuid() != 0) GTEST_SKIP() << "files of two users can be made only as root";
+  constexpr uid_t kRoot = 0, kNobody = 65534;
+  TemporaryFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    uid_t folderOwner, fileOwner, writer;
+    bool refused;
+  } cases[] = {
+      {"another user's file", kRoot, kRoot, kNobody, true},
+      {"the writer's own file", kRoot, kNobody, kNobody, false},
+      {"a file in the writer's own folder", kNobody, kRoot, kNobody, false},
+      {"root, for anyone's file", kNobody, kNobody, kRoot, false},
+  };
+  for (const auto& c : cases) {
+    const std::string sticky = folder / c.name;
+    ASSERT_EQ(mkdir(sticky.c_str(), 0755), 0);
+    ASSERT_EQ(chown(sticky.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    const std::string path = sticky + "/out.wav";
+    WriteFileBytes(path, kOld);
+    ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileOwner), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);  // writable by all: only the folder's rule stands in the way
+    const std::string error = ErrorInChild([&] {
+      if (c.writer != kRoot && (setgid(c.writer) != 0 || setuid(c.writer) != 0)) throw HostError("cannot drop root");
+      OutputFile out(path);
+      try {
+        out.Write(kNew.data(), kNew.size());
+        out.Commit();
+      } catch (const HostError& late) {
+        throw HostError(std::string("only after the work: ") + late.what());
+      }
+    });
+    if (c.refused) {
+      EXPECT_EQ(error, "cannot write " + path + ": it belongs to another user, and " + sticky +
+                           " lets only a file's owner replace it")
+          << c.name;
+      EXPECT_EQ(ReadFileBytes(path), kOld) << c.name;
+    } else {
+      EXPECT_EQ(error, "") << c.name;
+      EXPECT_EQ(ReadFileBytes(path), kNew) << c.name;
+    }
+  }
 }
 
 struct SameFileCase {

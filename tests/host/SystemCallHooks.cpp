@@ -1,8 +1,9 @@
-#include "tests/host/SignalAtCall.h"
+#include "tests/host/SystemCallHooks.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,11 +18,13 @@ namespace {
 using OpenCall = int (*)(const char*, int, ...);
 using UnlinkCall = int (*)(const char*);
 using RenameCall = int (*)(const char*, const char*);
+using UmaskCall = mode_t (*)(mode_t);
 
 struct RealCalls {
   OpenCall open = reinterpret_cast<OpenCall>(dlsym(RTLD_NEXT, "open"));
   UnlinkCall unlink = reinterpret_cast<UnlinkCall>(dlsym(RTLD_NEXT, "unlink"));
   RenameCall rename = reinterpret_cast<RenameCall>(dlsym(RTLD_NEXT, "rename"));
+  UmaskCall umask = reinterpret_cast<UmaskCall>(dlsym(RTLD_NEXT, "umask"));
 };
 
 // looked up before main, so that a signal handler's own unlink finds it ready
@@ -41,6 +44,7 @@ struct Armed {
   std::function<void(const char*)> first;
 };
 Armed gArmed;
+int gUmaskCalls = 0;
 
 // true once for the armed call: disarmed at once, so that the handler's own calls pass through
 bool Fires(HookedCall call, const char* path)
@@ -75,6 +79,8 @@ void RaiseAtNextCall(HookedCall call, const std::string& pathPart, Moment moment
   gArmed.armed = 1;
 }
 
+int UmaskCalls() { return gUmaskCalls; }
+
 }  // namespace drixtest
 
 using drixtest::HookedCall;
@@ -101,4 +107,10 @@ extern "C" int rename(const char* from, const char* to) noexcept
 {
   return drixtest::Around(drixtest::Fires(HookedCall::Rename, from),
                           [&] { return drixtest::Real().rename(from, to); });
+}
+
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+  ++drixtest::gUmaskCalls;
+  return drixtest::Real().umask(mask);
 }
