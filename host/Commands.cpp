@@ -116,26 +116,32 @@ int RunParams(const Arguments& arguments, std::ostream& out)
   return 0;
 }
 
-// The state would overwrite the audio, or the input before it is read to its end.
-void CheckStateDestination(const Arguments& arguments)
+// The state would overwrite the audio, or the input before it is read to its end. Into one stream (standard output
+// on a pipe, named as "-" or /dev/stdout) it follows the audio instead: true then.
+bool CheckStateDestination(const Arguments& arguments)
 {
-  if (arguments.saveState.empty()) return;
-  const bool both = arguments.saveState == "-" && arguments.output == "-";
-  if (both || SameFile(arguments.saveState, arguments.output))
+  if (arguments.saveState.empty()) return false;
+  if (SameOpenStream(arguments.saveState, arguments.output)) return true;
+  // "-" as the file standard output is, as /dev/stdout is compared
+  const auto output = [](const std::string& path) { return path == "-" ? std::string("/dev/stdout") : path; };
+  const std::string state = output(arguments.saveState);
+  if (SameFile(state, output(arguments.output)))
     throw HostError("--save-state " + arguments.saveState + " names the output file; give the state a file of its own");
-  if (SameFile(arguments.saveState, arguments.input))
+  if (SameFile(state, arguments.input))
     throw HostError("--save-state " + arguments.saveState + " names the input file; give the state a file of its own");
+  return false;
 }
 
 int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
 {
-  CheckStateDestination(arguments);
+  const bool stateFollowsAudio = CheckStateDestination(arguments);
   RenderInput input(arguments.input);
   const OutputFormat format = ChooseOutputFormat(arguments.output, arguments.bits, arguments.floatSamples);
   // Both outputs are checked before anything is rendered.
   OutputFile audioOut(arguments.output);
   std::optional<OutputFile> stateOut;
-  if (!arguments.saveState.empty()) stateOut.emplace(arguments.saveState);
+  // A state of its own goes out as it is written; one that follows the audio waits for the audio's commit.
+  if (!arguments.saveState.empty()) stateOut.emplace(arguments.saveState, !stateFollowsAudio);
 
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();

@@ -236,7 +236,7 @@ void WriteSnapshot(AAX_IEffectGUI& gui, OutputFile& out)
 
 int RunSnapshot(const Arguments& arguments, std::ostream& err)
 {
-  OutputFile out(arguments.snapshot);
+  OutputFile out(arguments.snapshot, true);  // PNG goes out in order, so a pipe takes it as it is written
   EditorSession session(arguments, 2, kEditorSampleRate, err);
   session.container.displayScale = static_cast<float>(arguments.displayScale);
   CheckResult(session.GUI().CreateView(nullptr), "opening the editor");

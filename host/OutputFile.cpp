@@ -420,4 +420,15 @@ bool SameFile(const std::string& a, const std::string& b)
   return placeOf(a, first) && placeOf(b, second) && first == second;
 }
 
+bool SameOpenStream(const std::string& a, const std::string& b)
+{
+  const auto streamOf = [](const std::string& path, struct stat& status) {
+    const int fd = path == "-" ? STDOUT_FILENO : DescriptorNamedBy(FollowLinks(path));
+    return fd >= 0 && fstat(fd, &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode));
+  };
+  struct stat first {}, second {};
+  return streamOf(a, first) && streamOf(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace drixhost

@@ -72,5 +72,9 @@ private:
 // True when both paths name one existing file (same device and inode, links followed), or neither exists yet and
 // both would be created as one file (the same name in the same folder). "-" names no file.
 bool SameFile(const std::string& a, const std::string& b);
+// True when both paths name one stream that is already open, a pipe, socket or character device reached through
+// standard output ("-" or /dev/stdout) or another descriptor of ours (/dev/fd/N): written one after the other, the
+// second output's bytes follow the first's.
+bool SameOpenStream(const std::string& a, const std::string& b);
 
 }  // namespace drixhost

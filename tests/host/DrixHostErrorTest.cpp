@@ -171,6 +171,11 @@ const ErrorCase kErrors[] = {
        return RenderTo(f, f / "new.wav", {"--save-state", f / "new.wav"});
      },
      "names the output file"},
+    // standard output on a file, as the test runs drix-host: the state would overwrite the audio
+    {"SaveStateAndOutputAreOneStandardOutput",
+     [](const auto& f) { return RenderTo(f, "-", {"--save-state", "/dev/stdout"}); }, "names the output file"},
+    {"SaveStateAndOutputAreBothDash", [](const auto& f) { return RenderTo(f, "-", {"--save-state", "-"}); },
+     "names the output file"},
     {"SaveStateNamesTheInputThroughALink",
      [](const auto& f) {
        symlink("in.wav", (f / "link.wav").c_str());

@@ -56,6 +56,20 @@ TEST(EditorSnapshotEndToEnd, TheImageIsTheEditorAtItsDrawAndDisplayScale)
   }
 }
 
+// Into a pipe the image goes out as it is written, with no temporary file: no temporary folder is needed.
+TEST(EditorSnapshotEndToEnd, IntoAPipeTheImageNeedsNoTemporaryFolder)
+{
+  TemporaryFolder folder;
+  // the status after drix-host's own lines, as the pipeline's is cat's
+  const drixtest::ProcessResult result = RunProcess(
+      {"/bin/sh", "-c", "{ TMPDIR=\"$1\" \"$0\" editor --snapshot -; echo \"status $?\" >&2; } | cat", kHost,
+       folder / "missing"});
+  const auto lines = drixtest::Lines(result.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "status 0") << result.err;
+  EXPECT_EQ(PngSize(result.out), (std::pair<uint32_t, uint32_t>{171, 596}));
+}
+
 TEST(EditorSnapshotEndToEnd, AScaleBeyondTheEditorsLimitsIsDrawnAtTheNearerOneWithAWarning)
 {
   const struct {

@@ -4,6 +4,7 @@
 #include "host/OutputFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -575,6 +577,53 @@ TEST(OutputFile, AFileThatAStickyFolderKeepsForItsOwnerIsRefusedAtOnce)
     } else {
       EXPECT_EQ(error, "") << c.name;
       EXPECT_EQ(ReadFileBytes(path), kNew) << c.name;
+    }
+  }
+}
+
+// A folder inside base whose path is exactly length characters long, made of names of at most 200.
+std::string FolderOfLength(const std::string& base, size_t length)
+{
+  std::string path = base;
+  while (path.size() < length) {
+    size_t name = std::min<size_t>(200, length - path.size() - 1);
+    if (length - path.size() - 1 - name == 1) --name;  // never a last step too short for a name
+    path += "/" + std::string(name, 'd');
+    EXPECT_EQ(mkdir(path.c_str(), 0700), 0) << path.size();
+  }
+  return path;
+}
+
+// The temporary's name adds to the output's: where the whole would be too long it is shortened, and where even
+// that cannot be, the error names the output the user gave.
+TEST(OutputFile, ALongPathIsWrittenOrRefusedUnderItsOwnName)
+{
+  TemporaryFolder folder;
+  constexpr size_t kLongest = PATH_MAX - 1;
+  const struct {
+    const char* name;
+    size_t folderLength;
+    std::string file;
+    bool written;
+  } cases[] = {
+      {"room for a shortened temporary", kLongest - 40, std::string(30, 'n') + ".wav", true},
+      {"room for the shortest temporary", kLongest - 9, "", true},
+      {"no room for any temporary", kLongest - 7, "o.wav", false},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder base;
+    const std::string deep = FolderOfLength(base.Path(), c.folderLength);
+    ASSERT_EQ(deep.size(), c.folderLength);
+    const std::string path = deep + "/" + (c.file.empty() ? std::string(kLongest - deep.size() - 1, 'o') : c.file);
+    try {
+      OutputFile out(path);
+      out.Write(kNew.data(), kNew.size());
+      out.Commit();
+      EXPECT_TRUE(c.written) << c.name;
+      EXPECT_EQ(ReadFileBytes(path), kNew) << c.name;
+    } catch (const HostError& error) {
+      EXPECT_FALSE(c.written) << c.name << ": " << error.what();
+      EXPECT_EQ(std::string(error.what()), "cannot write " + path + ": File name too long") << c.name;
     }
   }
 }

@@ -57,6 +57,54 @@ TEST(RenderOutput, DashWritesTheFileToStandardOutput)
   EXPECT_GT(Samples(folder / "out.wav").size(), 6000u);
 }
 
+// Standard output on a pipe, named once as "-" and once as /dev/stdout (or twice as "-"), takes the complete audio
+// and then the state, as `cat out.wav out.state` would give them.
+TEST(RenderOutput, OneStandardOutputTakesTheAudioAndThenTheState)
+{
+  TemporaryFolder folder;
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, drixtest::TestSignal(2, 3000));
+  const auto toFiles = RunProcess(Render(folder / "in.wav", folder / "out.wav", {"--save-state", folder / "s.state"}));
+  ASSERT_EQ(toFiles.status, 0) << toFiles.err;
+  const std::string state = ReadFileBytes(folder / "s.state");
+  const struct {
+    const char* audio;
+    const char* state;
+  } cases[] = {{"-", "/dev/stdout"}, {"/dev/stdout", "-"}, {"-", "-"}};
+  for (const auto& c : cases) {
+    // the status after drix-host's own lines, as the pipeline's is cat's
+    std::vector<std::string> command{"/bin/sh", "-c", "{ \"$0\" \"$@\"; echo \"status $?\" >&2; } | cat"};
+    const auto render = Render(folder / "in.wav", c.audio, {"--save-state", c.state});
+    command.insert(command.end(), render.begin(), render.end());
+    const auto piped = RunProcess(command);
+    const auto lines = drixtest::Lines(piped.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "status 0") << c.audio << " " << c.state << ": " << piped.err;
+    ASSERT_GT(piped.out.size(), state.size()) << c.audio << " " << c.state;
+    EXPECT_EQ(piped.out.substr(piped.out.size() - state.size()), state) << c.audio << " " << c.state;
+    WriteFileBytes(folder / "audio.wav", piped.out.substr(0, piped.out.size() - state.size()));
+    EXPECT_EQ(Samples(folder / "audio.wav"), Samples(folder / "out.wav")) << c.audio << " " << c.state;
+  }
+}
+
+// A state into a pipe of its own goes out as it is written, with no temporary file: no temporary folder is needed.
+TEST(RenderOutput, AStateIntoAPipeNeedsNoTemporaryFolder)
+{
+  TemporaryFolder folder;
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, drixtest::TestSignal(1, 3000));
+  const auto toFile = RunProcess(Render(folder / "in.wav", folder / "out.wav", {"--save-state", folder / "s.state"}));
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  std::vector<std::string> command{
+      "/bin/sh", "-c", "folder=$1; shift; { TMPDIR=$folder \"$0\" \"$@\"; echo \"status $?\" >&2; } | cat"};
+  const auto render = Render(folder / "in.wav", folder / "out.wav", {"--save-state", "-"});
+  command.insert(command.end(), render.begin(), render.end());
+  command.insert(command.begin() + 4, folder / "missing");  // $1, shifted off before the render's arguments
+  const auto piped = RunProcess(command);
+  const auto lines = drixtest::Lines(piped.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "status 0") << piped.err;
+  EXPECT_EQ(piped.out, ReadFileBytes(folder / "s.state"));
+}
+
 TEST(RenderOutput, TheInputMayBeTheOutput)
 {
   TemporaryFolder folder;
