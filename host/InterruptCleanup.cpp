@@ -1,6 +1,7 @@
 #include "host/InterruptCleanup.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ namespace {
 // A render writes at most the audio and a state file; the rest is headroom.
 constexpr int kSlots = 8;
 constexpr size_t kTextCapacity = PATH_MAX + 64;
+// the host's signals, and a broken pipe: a reader that went away ends the process as SIGPIPE always does, silently,
+// only with the temporaries removed first
+constexpr int kCleanupSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
 constexpr int kFileSizeSignal[] = {SIGXFSZ};
 
 // A text the handler may read, NUL-terminated; one longer than the capacity is cut short.
@@ -69,7 +73,21 @@ void WriteAll(const char* text, size_t length)
   }
 }
 
-void OnInterrupt(int signal)
+// as if it had never been handled
+[[noreturn]] void EndBy(int signal)
+{
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, signal);
+  pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+  _exit(128 + signal);  // not reached
+}
+
+void OnSignal(int signal)
 {
   // a second signal, perhaps on another thread, waits for the first one's _exit
   if (gHandling.test_and_set()) {
@@ -80,6 +98,7 @@ void OnInterrupt(int signal)
     if (slot.temporary.ready.load(std::memory_order_acquire))
       slot.renamed = unlink(slot.temporary.bytes) != 0 && errno == ENOENT;
   }
+  if (signal == SIGPIPE) EndBy(signal);
   if (gStartOnNewLine) WriteAll("\n", 1);
   static constexpr char kStart[] = "drix-host: interrupted";
   WriteAll(kStart, sizeof kStart - 1);
@@ -97,7 +116,7 @@ void OnInterrupt(int signal)
 void InstallHandlers()
 {
   gStartOnNewLine = isatty(STDERR_FILENO) != 0;
-  gHandlers.emplace(kHostSignals, OnInterrupt);
+  gHandlers.emplace(kCleanupSignals, OnSignal);
   gFileSizeIgnored.emplace(kFileSizeSignal, SIG_IGN);
 }
 

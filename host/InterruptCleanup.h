@@ -1,7 +1,8 @@
 #pragma once
 // While an output is being written, SIGINT, SIGQUIT, SIGTERM or SIGHUP removes its temporary file, says in one line
-// what became of each output and ends the process with 128 + the signal's number; one of them that was ignored
-// when the first output began stays ignored. SIGXFSZ is ignored meanwhile, so that a write past the file-size
+// what became of each output and ends the process with 128 + the signal's number. A broken pipe (SIGPIPE) removes
+// the temporaries too and then ends the process as it always would, silently. Any of these that was ignored when
+// the first output began stays ignored. SIGXFSZ is ignored meanwhile, so that a write past the file-size
 // limit fails as any failed write does. The threads drix-host starts hold these signals back, but the handler may
 // still come at any moment of the host thread's work, so it touches only fixed-size slots filled beforehand, and
 // calls only unlink, write and _exit. Where an interrupt must not come between two steps, hold it back around them

@@ -276,6 +276,20 @@ TEST_F(LongRender, OnlyTheHostThreadTakesTheHostsSignals)
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143);
 }
 
+// A reader that stops early ends drix-host as a broken pipe ends any program, silently, and leaves no temporary.
+TEST_F(LongRender, AReaderThatGoesAwayLeavesNoTemporary)
+{
+  TemporaryFolder folder;
+  // the status after drix-host's own lines, as the pipeline's is head's
+  std::vector<std::string> command{"/bin/sh", "-c",
+                                   "{ \"$0\" \"$@\"; echo \"status $?\" >&2; } | head -c 100 > /dev/null"};
+  const auto render = Render(*sInputFolder / "long.wav", "-", {"--quiet", "--save-state", folder / "new.state"});
+  command.insert(command.end(), render.begin(), render.end());
+  const auto result = RunProcess(command);
+  EXPECT_EQ(drixtest::Lines(result.err), std::vector<std::string>{"status " + std::to_string(128 + SIGPIPE)});
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
 // A file-size limit (ulimit -f) makes the write fail; drix-host reports it as any failed write instead of dying of
 // SIGXFSZ with its temporaries left behind.
 TEST_F(LongRender, AFileSizeLimitIsAFailedWrite)
