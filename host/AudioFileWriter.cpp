@@ -36,7 +36,13 @@ AudioFileWriter::AudioFileWriter(OutputFile& out, const OutputFormat& format, in
   if (format.floatSamples) {
     // The header goes out again without the chunk, and an AIFF header comes out shorter than the one it replaces:
     // the rest of that one would be taken for audio, as the close measures the data up to the end of the file.
-    if (sf_seek(mFile, 0, SEEK_SET) != 0 || !mIo.CutHere()) Fail("could not start the audio", sf_strerror(mFile));
+    if (sf_seek(mFile, 0, SEEK_SET) != 0 || !mIo.CutHere()) {
+      const std::string reason = sf_strerror(mFile);
+      // a constructor that throws runs no destructor
+      sf_close(mFile);
+      mFile = nullptr;
+      Fail("could not start the audio", reason);
+    }
   }
   const size_t samples = static_cast<size_t>(kWriteFrames * numChannels);
   if (format.floatSamples) {

@@ -220,7 +220,7 @@ TEST_F(RenderFormats, AFewFramesOrNoneReadBackAsExactlyThose)
     const int container = c.readBack & SF_FORMAT_TYPEMASK;
     if (c.bits == 0 && (container == SF_FORMAT_W64 || container == SF_FORMAT_CAF)) return;
     std::vector<float> soxSamples(interleaved.size());
-    std::memcpy(soxSamples.data(), sox.out.data(), sox.out.size());
+    if (!soxSamples.empty()) std::memcpy(soxSamples.data(), sox.out.data(), sox.out.size());
     // sox holds samples as 32-bit integers and gives float out in steps of 2^-24
     for (size_t i = 0; i < interleaved.size(); ++i) EXPECT_NEAR(soxSamples[i], read.interleaved[i], 0x1.0p-24) << i;
   };
