@@ -65,8 +65,9 @@ public:
     WaitForRendered();
     mInstance.Pump();
     mResult.latency = mInstance.Latency();
-    mSilenceLeft = mOptions.compensate ? mResult.latency : 0;
-    mDropLeft = mSilenceLeft;
+    mSilence = mOptions.compensate ? mResult.latency : 0;
+    mSilenceLeft = mSilence;
+    mDropLeft = mSilence;
     mSilenceKnown = true;
     WriteRendered();
     while (true) {
@@ -129,8 +130,9 @@ private:
     mInstance.Pump();
     const int64_t hint = mSource.FrameHint();
     if (mOptions.progress && hint > 0) {
-      const int64_t total = hint + (mSilenceKnown ? mResult.latency : 0);
-      mOptions.progress(std::min(1.0, static_cast<double>(mRendered) / static_cast<double>(total)));
+      // the silence that follows the input is rendered too; in double, as a hint may lie near the largest int64
+      const double total = static_cast<double>(hint) + static_cast<double>(mSilence);
+      mOptions.progress(std::min(1.0, static_cast<double>(mRendered) / total));
     }
     mNextPump = std::max(mNextPump + kPumpPeriod, Clock::now());
   }
@@ -148,6 +150,7 @@ private:
   bool mSourceEnded = false;
   bool mSilenceKnown = false;
   bool mEnded = false;
+  int64_t mSilence = 0;  // after the input: the latency when it is compensated, once it is known
   int64_t mSilenceLeft = 0;
   int64_t mDropLeft = 0;
   Clock::time_point mNextPump = Clock::now() + kPumpPeriod;

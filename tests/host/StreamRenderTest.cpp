@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -162,10 +164,69 @@ TEST_F(StreamFixture, AFailingSourceOrSinkEndsTheRenderWithItsError)
   }
 }
 
+// A source of silence that may hint at another length than it holds, and a sink that sleeps longer than the host
+// side's pump period at each write, so that the host side pumps, and reports progress, between any two chunks.
+class SilenceSource : public drixhost::RenderSource {
+public:
+  SilenceSource(int64_t frames, int64_t hint) : mLeft(frames), mHint(hint) {}
+  int32_t NumChannels() const override { return 2; }
+  int64_t FrameHint() const override { return mHint; }
+  int64_t Read(float* const* channels, int64_t frames) override
+  {
+    const int64_t count = std::min(frames, mLeft);
+    for (int c = 0; c < 2; ++c) std::fill(channels[c], channels[c] + count, 0.0f);
+    mLeft -= count;
+    return count;
+  }
+
+private:
+  int64_t mLeft;
+  int64_t mHint;
+};
+
+class SlowSink : public drixhost::RenderSink {
+public:
+  void Write(const float* const*, int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(25)); }
+};
+
+// The progress counts the latency's silence only where it is rendered, and stays within 0 .. 1 for any hint.
+TEST_F(StreamFixture, TheProgressReachesItsEndWhenTheLastFrameIsRendered)
+{
+  constexpr int64_t kFrames = 10000;
+  struct Case {
+    const char* name;
+    int64_t hint;
+    bool compensate;
+  };
+  for (const Case& c : {Case{"Compensated", kFrames, true}, Case{"NotCompensated", kFrames, false},
+                        Case{"HintNearTheLargestCount", std::numeric_limits<int64_t>::max(), true}}) {
+    SCOPED_TRACE(c.name);
+    auto instance = NewInstance(2, 0.0, 300);
+    SilenceSource source(kFrames, c.hint);
+    SlowSink sink;
+    drixhost::RenderOptions options;
+    options.compensate = c.compensate;
+    std::vector<double> progress;
+    options.progress = [&progress](double fraction) { progress.push_back(fraction); };
+    drixhost::RenderStream(*instance, source, sink, options);
+    ASSERT_GE(progress.size(), 3u);
+    for (const double fraction : progress) {
+      EXPECT_GE(fraction, 0.0);
+      EXPECT_LE(fraction, 1.0);
+    }
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // the report after the last chunk of frames was written, before the end of the stream
+    if (c.hint == kFrames) {
+      EXPECT_EQ(progress[progress.size() - 2], 1.0);
+    }
+  }
+}
+
 // drix-host with its standard input fed through a pipe, chunk after chunk from next (empty: the end), and its
-// address space limited to addressLimit bytes (0: no limit).
+// address space limited to addressLimit bytes (0: no limit). With resetAtTheEnd the standard input is a socket
+// whose far end closes with bytes it never read, so that reading on after the last chunk fails with ECONNRESET.
 ProcessResult RunFedThroughPipe(const std::vector<std::string>& command, const std::function<std::string()>& next,
-                                rlim_t addressLimit)
+                                rlim_t addressLimit, bool resetAtTheEnd = false)
 {
   TemporaryFolder folder;
   const std::string outPath = folder / "stdout";
