@@ -1,13 +1,16 @@
 #include "host/AudioFileReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "host/HostError.h"
+#include "host/PatchedFileView.h"
+#include "host/PipeInput.h"
+#include "host/StatedAudioData.h"
 
 namespace drixhost {
 
@@ -17,19 +20,6 @@ namespace {
 // or just under 2 GiB (sox writes 0x7FFFF000 into a WAV and 0x7F000008 into an AIFF). Such a size says "until the
 // end", not how long the data is.
 constexpr uint64_t kPlaceholderBytes = 0x7F000000;
-
-// libsndfile quietly shortens a data chunk that claims more bytes than the file holds; its log keeps the claim
-// as "data : <claimed> (should be <present>)".
-bool DataChunkLongerThanFile(SNDFILE* file)
-{
-  char log[8192] = {};
-  sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
-  const char* line = std::strstr(log, "\ndata : ");
-  if (!line) return false;
-  unsigned long long claimed = 0, present = 0;
-  return std::sscanf(line, "\ndata : %llu (should be %llu)", &claimed, &present) == 2 && present < claimed &&
-         claimed < kPlaceholderBytes;
-}
 
 // Bytes per sample of the PCM and float encodings; 0 for the others, whose data size says nothing plain.
 int BytesPerSample(int format)
@@ -54,34 +44,90 @@ bool PipeHeaderStatesLength(const SF_INFO& info)
   return static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(bytes * info.channels) < kPlaceholderBytes;
 }
 
+// libsndfile's text on one line, to follow drix-host's own words in parentheses.
+std::string LibraryText(const char* text)
+{
+  std::string line = text ? text : "";
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return " (" + line + ")";
+}
+
 }  // namespace
 
 AudioFileReader::AudioFileReader(const std::string& path) : mName(path == "-" ? "the standard input" : path)
 {
   if (path == "-") {
-    mFile = sf_open_fd(STDIN_FILENO, SFM_READ, &mInfo, SF_FALSE);
+    mFd = STDIN_FILENO;
   } else {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) throw HostError("cannot read " + path + ": " + std::strerror(errno));
     if (S_ISDIR(status.st_mode)) throw HostError("cannot read " + path + ": it is a folder");
     if (access(path.c_str(), R_OK) != 0) throw HostError("cannot read " + path + ": " + std::strerror(errno));
-    mFile = sf_open(path.c_str(), SFM_READ, &mInfo);
+    mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (mFd < 0) throw HostError("cannot read " + path + ": " + std::strerror(errno));
+    mOwnsFd = true;
   }
-  if (!mFile) {
-    throw HostError(mName + " is not a WAV or other audio file that can be read (" + sf_strerror(nullptr) + ")");
+  try {
+    Open();
+  } catch (...) {
+    Close();
+    throw;
   }
-  if (DataChunkLongerThanFile(mFile)) {
-    sf_close(mFile);
-    throw HostError(mName + " is shorter than its header says");
-  }
-  if (mInfo.channels < 1 || mInfo.frames < 0) {
-    sf_close(mFile);
-    throw HostError(mName + " has no channels");
-  }
-  mLengthKnown = mInfo.seekable || PipeHeaderStatesLength(mInfo);
 }
 
-AudioFileReader::~AudioFileReader() { sf_close(mFile); }
+AudioFileReader::~AudioFileReader() { Close(); }
+
+void AudioFileReader::Open()
+{
+  struct stat status {};
+  if (fstat(mFd, &status) != 0) throw HostError("cannot read " + mName + ": " + std::strerror(errno));
+  // as libsndfile tells a stream from a file
+  const bool stream = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+  const auto refuseFromPipe = [this](const std::string& what) {
+    if (what.empty()) return;
+    throw HostError(mName + " is " + what +
+                    " audio, which cannot be read from a pipe; name the file instead, or "
+                    "redirect it with < FILE");
+  };
+  const uint64_t fileBytes = static_cast<uint64_t>(status.st_size);
+  StatedAudioData stated;
+  if (stream) {
+    uint8_t start[32];
+    refuseFromPipe(UnreadableFromPipe(start, PeekStream(mFd, start, sizeof start)));
+  } else if (S_ISREG(status.st_mode) && lseek(mFd, 0, SEEK_CUR) == 0) {
+    stated = StatedAudioData::Read(mFd, fileBytes);
+    if (stated.size == StatedAudioData::Size::Stated && stated.end > fileBytes)
+      throw HostError(mName + " is shorter than its header says");
+  }
+
+  if (stated.patch) {
+    mView = std::make_unique<PatchedFileView>(mFd, fileBytes, *stated.patch);
+    mFile = mView->Open(mInfo);
+  } else {
+    mFile = sf_open_fd(mFd, SFM_READ, &mInfo, SF_FALSE);
+  }
+  if (!mFile) {
+    const std::string why = LibraryText(sf_strerror(nullptr));
+    if (sf_error(nullptr) == SF_ERR_SYSTEM)
+      throw HostError("cannot read " + mName + ": libsndfile could not read its header" + why);
+    throw HostError(mName + " is not a WAV or other audio file that libsndfile can read" + why);
+  }
+  if (stream) refuseFromPipe(UnreadableFromPipe(mInfo.format));
+  if (mInfo.channels < 1 || mInfo.frames < 0) throw HostError(mName + " has no channels");
+  // a FLAC whose header gives no total has SF_COUNT_MAX frames
+  mLengthKnown = mInfo.frames != SF_COUNT_MAX && (mInfo.seekable || PipeHeaderStatesLength(mInfo));
+}
+
+void AudioFileReader::Close()
+{
+  if (mFile) sf_close(mFile);
+  mFile = nullptr;
+  mView.reset();
+  if (mOwnsFd) close(mFd);
+  mOwnsFd = false;
+}
 
 int64_t AudioFileReader::Read(float* interleaved, int64_t frames)
 {
@@ -93,7 +139,12 @@ int64_t AudioFileReader::Read(float* interleaved, int64_t frames)
   }
   mFramesRead += done;
   if (done < frames) {
-    if (sf_error(mFile) != SF_ERR_NO_ERROR) throw HostError("cannot read " + mName + ": " + sf_strerror(mFile));
+    if (mView && mView->ReadError() != 0)
+      throw HostError("cannot read " + mName + ": " + std::strerror(mView->ReadError()));
+    if (sf_error(mFile) != SF_ERR_NO_ERROR) {
+      throw HostError("cannot read " + mName + ": libsndfile could not decode the audio after " +
+                      std::to_string(mFramesRead) + " frames" + LibraryText(sf_strerror(mFile)));
+    }
     if (mLengthKnown && mFramesRead < mInfo.frames) {
       throw HostError(mName + " ends after " + std::to_string(mFramesRead) + " of its " + std::to_string(mInfo.frames) +
                       " frames");

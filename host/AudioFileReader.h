@@ -6,14 +6,18 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace drixhost {
 
+class PatchedFileView;
+
 class AudioFileReader {
 public:
   // host thread. Throws HostError with one line naming the file: missing, unreadable, a folder, not audio that
-  // can be read, without channels, or a regular file shorter than its header says.
+  // can be read, without channels, a regular file shorter than its header says, or a container that cannot be
+  // read from the pipe it comes through.
   explicit AudioFileReader(const std::string& path);
   ~AudioFileReader();
   AudioFileReader(const AudioFileReader&) = delete;
@@ -23,7 +27,8 @@ public:
   const std::string& Name() const { return mName; }
   int32_t NumChannels() const { return mInfo.channels; }
   int32_t SampleRate() const { return mInfo.samplerate; }
-  // The frame count the header states, or -1 where it states none (a streaming size read from a pipe).
+  // The frame count the header states, or -1 where it states none (a streaming size read from a pipe, a FLAC
+  // whose header gives no total).
   int64_t FrameHint() const { return mLengthKnown ? mInfo.frames : -1; }
 
   // host thread: up to frames whole frames, interleaved; fewer only at the end of the file. Throws HostError
@@ -31,8 +36,14 @@ public:
   int64_t Read(float* interleaved, int64_t frames);
 
 private:
+  void Open();
+  void Close();
+
   std::string mName;
+  int mFd = -1;
+  bool mOwnsFd = false;
   SF_INFO mInfo{};
+  std::unique_ptr<PatchedFileView> mView;  // when libsndfile must be shown the size a placeholder stands for
   SNDFILE* mFile = nullptr;
   bool mLengthKnown = true;
   int64_t mFramesRead = 0;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,7 +236,12 @@ ProcessResult RunFedThroughPipe(const std::vector<std::string>& command, const s
   for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  if (resetAtTheEnd) {
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pipeEnds) != 0) throw std::runtime_error("socketpair failed");
+    if (write(pipeEnds[0], "unread", 6) != 6) throw std::runtime_error("write failed");
+  } else if (pipe(pipeEnds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -378,6 +384,70 @@ TEST(DrixHostStreaming, AStreamEndsWhereItsHeaderSaysUnlessTheSizeIsAPlaceholder
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(drixhost::ReadAudioFile(folder / "out.wav").NumFrames(), c.frames);
   }
+}
+
+// What libsndfile reads rightly from a pipe renders from one as from the file; the rest is refused before the
+// render with one line that says so, instead of a damaged-file error or a render of the wrong samples.
+TEST(DrixHostStreaming, APipeCarriesOnlyTheContainersLibsndfileReadsFromOne)
+{
+  struct Case {
+    const char* name;
+    int format;
+    int channels;
+    const char* refusedAs;  // nullptr: renders as the file does
+  };
+  const Case cases[] = {
+      {"Wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, nullptr},
+      {"WavFloat", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, nullptr},
+      {"Wavex", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, nullptr},
+      {"Aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, nullptr},
+      {"AifcFloat", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, nullptr},
+      {"Au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, nullptr},
+      {"W64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2, nullptr},
+      {"Flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, "FLAC"},
+      {"Caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, "CAF"},
+      {"Rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, "RF64"},
+      {"AuG721", SF_FORMAT_AU | SF_FORMAT_G721_32, 1, "AU with 32kbs G721 ADPCM"},
+      {"Sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, "SDS"},
+      {"Voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 1, "VOC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    drixtest::WriteTestFile(folder / "in", c.format, 48000, drixtest::TestSignal(c.channels, 24000));
+    const std::string bytes = drixtest::ReadFileBytes(folder / "in");
+    for (const std::string input : {"-", "/dev/stdin"}) {
+      SCOPED_TRACE(input);
+      const auto piped = RunFedThroughPipe(
+          RenderCommand(input, folder / "piped.wav"),
+          [&bytes, fed = false]() mutable { return std::exchange(fed, true) ? "" : bytes; }, 0);
+      if (c.refusedAs) {
+        EXPECT_EQ(piped.status, 2);
+        EXPECT_EQ(piped.err, "drix-host: error: " + (input == "-" ? std::string("the standard input") : input) +
+                                 " is " + c.refusedAs +
+                                 " audio, which cannot be read from a pipe; name the file instead, or "
+                                 "redirect it with < FILE\n");
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in"});
+        continue;
+      }
+      ASSERT_EQ(piped.status, 0) << piped.err;
+      const auto fromFile = drixtest::RunProcess(RenderCommand(folder / "in", folder / "file.wav"));
+      ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+      EXPECT_TRUE(drixtest::ReadFileBytes(folder / "piped.wav") == drixtest::ReadFileBytes(folder / "file.wav"));
+    }
+  }
+}
+
+// A read that fails below libsndfile (here a socket reset) says what failed, then libsndfile's own text.
+TEST(DrixHostStreaming, AFailedReadSaysWhatFailedBeforeLibsndfilesText)
+{
+  TemporaryFolder folder;
+  const auto result = RunFedThroughPipe(RenderCommand("-", folder / "out.wav"), WavFeed(0, 48000 * 4), 0, true);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "drix-host: error: cannot read the standard input: libsndfile could not decode the audio after 0 frames "
+            "(System error : Connection reset by peer.)\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
 }
 
 // A bad sample far into the input, past many chunks already rendered and written: one line, status 2, and the

@@ -95,6 +95,19 @@ inline std::string Pcm16WavHeader(int channels, int sampleRate, uint32_t dataByt
   return bytes;
 }
 
+// A WAV's bytes with count chunks of 6 bytes between its fmt and data chunks, of a kind that libsndfile does not
+// know and logs at length, and its RIFF size grown to match.
+inline std::string WithChunksBeforeData(std::string wav, int count)
+{
+  std::string chunks;
+  for (int i = 0; i < count; ++i)
+    chunks += std::string("drxn\x06\0\0\0", 8) + "drix-" + static_cast<char>('a' + i % 26);
+  wav.insert(wav.find("data"), chunks);
+  const uint32_t riffBytes = static_cast<uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i) wav[static_cast<size_t>(4 + i)] = static_cast<char>((riffBytes >> (8 * i)) & 0xFF);
+  return wav;
+}
+
 // Interleaved 16-bit little-endian samples for frames [first, first + count): a deterministic pattern that
 // differs per channel and covers most of the range.
 inline std::string Pcm16Frames(int channels, int64_t first, int64_t count)

@@ -68,6 +68,11 @@ const BadFileCase kBadFiles[] = {
        drixtest::WriteFileBytes(f / "in.wav", WavBytes(2, 4 * 48000, 4 * 100));
        return std::vector<std::string>{f / "in.wav", f / "out.wav"};
      }},
+    {"TruncatedAfterAHundredChunks",
+     [](const TemporaryFolder& f) {
+       drixtest::WriteFileBytes(f / "in.wav", drixtest::WithChunksBeforeData(WavBytes(2, 4 * 48000, 4 * 100), 100));
+       return std::vector<std::string>{f / "in.wav", f / "out.wav"};
+     }},
     {"OutputInAMissingFolder",
      [](const TemporaryFolder& f) {
        const std::string valid = ValidWav(f, 2);
