@@ -135,6 +135,7 @@ bool CheckStateDestination(const Arguments& arguments)
 int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
 {
   const bool stateFollowsAudio = CheckStateDestination(arguments);
+  CheckStateSourceApart(arguments.loadState, arguments.input);
   RenderInput input(arguments.input);
   const OutputFormat format = ChooseOutputFormat(arguments.output, arguments.bits, arguments.floatSamples);
   // Both outputs are checked before anything is rendered.

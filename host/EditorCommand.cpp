@@ -290,6 +290,7 @@ int RunWindow(const Arguments& arguments, std::ostream& out, std::ostream& err)
 {
   AudioFile file;
   if (!arguments.play.empty()) {
+    CheckStateSourceApart(arguments.loadState, arguments.play);
     file = ReadRenderInput(arguments.play);
     if (file.NumFrames() < 1) throw HostError(arguments.play + " holds no audio");
   }

@@ -1,11 +1,15 @@
 #include "host/StateCommand.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "host/Commands.h"
@@ -64,21 +68,38 @@ T ReadAt(const std::vector<uint8_t>& bytes, size_t offset)
   return value;
 }
 
+// how errors name where a state comes from
+std::string StateSourceName(const std::string& path)
+{
+  return path == "-" ? "the state on the standard input" : "the state file " + path;
+}
+
+std::vector<uint8_t> ReadAll(std::istream& in, const std::string& name)
+{
+  std::vector<uint8_t> bytes;
+  char buffer[4096];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (bytes.size() > kHeaderBytes + kMaxStateBytes) throw HostError(name + " is larger than any state");
+  }
+  if (in.bad()) throw HostError("cannot read " + name);
+  return bytes;
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
+  if (path == "-") return ReadAll(std::cin, StateSourceName(path));
   if (IsFolder(path)) throw HostError("the state file " + path + " is a folder");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw HostError("cannot read the state file " + path + ": " + std::strerror(errno));
-  std::vector<uint8_t> bytes;
-  char buffer[4096];
-  while (file) {
-    file.read(buffer, sizeof buffer);
-    bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-    if (bytes.size() > kHeaderBytes + kMaxStateBytes)
-      throw HostError("the state file " + path + " is larger than any state");
-  }
-  if (file.bad()) throw HostError("cannot read the state file " + path);
-  return bytes;
+  return ReadAll(file, StateSourceName(path));
+}
+
+// Where a path leads, "-" standing for the standard input.
+bool StatusOf(const std::string& path, struct stat& status)
+{
+  return path == "-" ? fstat(STDIN_FILENO, &status) == 0 : stat(path.c_str(), &status) == 0;
 }
 
 }  // namespace
@@ -86,7 +107,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
 StateChunk ReadStateFile(const std::string& path, PluginInstance& instance)
 {
   const std::vector<uint8_t> bytes = ReadWholeFile(path);
-  const std::string file = "the state file " + path;
+  const std::string file = StateSourceName(path);
   // the identifier first: a file of another kind (a WAV given by mistake) is named as such, whatever its length
   if (bytes.size() < 4)
     throw HostError(file + " holds " + std::to_string(bytes.size()) + " bytes, no chunk identifier");
@@ -113,6 +134,21 @@ StateChunk ReadStateFile(const std::string& path, PluginInstance& instance)
                     " data bytes");
   }
   return {id, std::vector<uint8_t>(bytes.begin() + kHeaderBytes, bytes.end())};
+}
+
+void CheckStateSourceApart(const std::string& statePath, const std::string& audioPath)
+{
+  if (statePath.empty() || audioPath.empty()) return;
+  struct stat state {
+  }, audio{};
+  const bool bothStandardInput = statePath == "-" && audioPath == "-";
+  // one stream that both would read from: a pipe, a socket or a terminal, by whichever name
+  const bool oneStream = StatusOf(statePath, state) && StatusOf(audioPath, audio) && state.st_dev == audio.st_dev &&
+                         state.st_ino == audio.st_ino && !S_ISREG(state.st_mode) && !S_ISBLK(state.st_mode);
+  if (!bothStandardInput && !oneStream) return;
+  const bool standardInput = statePath == "-" || audioPath == "-";
+  throw HostError("the state (" + statePath + ") and the audio (" + audioPath + ") cannot both be read from " +
+                  (standardInput ? "the standard input" : "one stream") + "; give one of them as a file");
 }
 
 void LoadState(PluginInstance& instance, const StateChunk& state)

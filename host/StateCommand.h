@@ -21,10 +21,14 @@ struct StateChunk {
   std::vector<uint8_t> data;
 };
 
-// host thread. Throws HostError naming the file for a missing or unreadable one, one larger than any state
-// (1 MiB of data), one whose identifier is not among the chunks the instance offers, and one that is not exactly
-// its record (a size field claiming more bytes than follow, or bytes after the data).
+// host thread; "-" reads the standard input. Throws HostError naming the file for a missing or unreadable one, one
+// larger than any state (1 MiB of data), one whose identifier is not among the chunks the instance offers, and
+// one that is not exactly its record (a size field claiming more bytes than follow, or bytes after the data).
 StateChunk ReadStateFile(const std::string& path, PluginInstance& instance);
+
+// host thread, before either is read. Throws HostError when the state and the audio would both come from one
+// stream ("-" and "-", or "-" and /dev/stdin on a pipe), which cannot feed both. An empty path reads nothing.
+void CheckStateSourceApart(const std::string& statePath, const std::string& audioPath);
 
 // host thread; the data go to the instance through set chunk, then the set requests that the instance posts are
 // applied. Throws HostError when the instance refuses.

@@ -187,6 +187,21 @@ const ErrorCase kErrors[] = {
        return RenderTo(f, f / "out.wav", {"--load-state", f / "in.wav"});
      },
      "is not a state of this plug-in: it starts with 'RIFF'"},
+    {"LoadStateAndAudioBothFromTheStandardInput",
+     [](const auto& f) {
+       return Render(f, "-", {"--load-state", "-"});
+     },
+     "the state (-) and the audio (-) cannot both be read from the standard input"},
+    {"LoadStateFromTheStandardInputAndAudioFromDevStdin",
+     [](const auto& f) {
+       return Render(f, "/dev/stdin", {"--load-state", "-"});
+     },
+     "the state (-) and the audio (/dev/stdin) cannot both be read from the standard input"},
+    {"EditorPlayAndLoadStateBothFromTheStandardInput",
+     [](const auto&) {
+       return std::vector<std::string>{"--plugin", kFixture, "editor", "--play", "-", "--load-state", "-"};
+     },
+     "cannot both be read from the standard input"},
     {"BadModulePath",
      [](const auto& f) {
        WriteWav(f / "in.wav", 1, 48000);

@@ -61,9 +61,9 @@ TEST(EditorSnapshotEndToEnd, IntoAPipeTheImageNeedsNoTemporaryFolder)
 {
   TemporaryFolder folder;
   // the status after drix-host's own lines, as the pipeline's is cat's
-  const drixtest::ProcessResult result = RunProcess(
-      {"/bin/sh", "-c", "{ TMPDIR=\"$1\" \"$0\" editor --snapshot -; echo \"status $?\" >&2; } | cat", kHost,
-       folder / "missing"});
+  const drixtest::ProcessResult result =
+      RunProcess({"/bin/sh", "-c", "{ TMPDIR=\"$1\" \"$0\" editor --snapshot -; echo \"status $?\" >&2; } | cat", kHost,
+                  folder / "missing"});
   const auto lines = drixtest::Lines(result.err);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "status 0") << result.err;
@@ -126,14 +126,16 @@ TEST(EditorSnapshotEndToEnd, ALoadedStateRecordSizesTheEditor)
                                       << ::testing::PrintToString(c.options));
     TemporaryFolder folder;
     drixtest::WriteFileBytes(folder / "drix.state", StateFile(c.width, c.height, c.scale));
-    std::vector<std::string> command = {
-        kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", folder / "drix.state"};
-    command.insert(command.end(), c.options.begin(), c.options.end());
-    const drixtest::ProcessResult result = RunProcess(command);
-    ASSERT_EQ(result.status, 0) << result.err;
-    const auto size = PngSize(drixtest::ReadFileBytes(folder / "editor.png"));
-    EXPECT_NEAR(size.first, c.pngWidth, 1.0) << c.width;
-    EXPECT_NEAR(size.second, c.pngHeight, 1.0) << c.height;
+    // by its name, and from the standard input
+    for (const std::string& state : {folder / "drix.state", std::string("-")}) {
+      std::vector<std::string> command = {kHost, "editor", "--snapshot", folder / "editor.png", "--load-state", state};
+      command.insert(command.end(), c.options.begin(), c.options.end());
+      const drixtest::ProcessResult result = RunProcess(command, folder / "drix.state");
+      ASSERT_EQ(result.status, 0) << result.err;
+      const auto size = PngSize(drixtest::ReadFileBytes(folder / "editor.png"));
+      EXPECT_NEAR(size.first, c.pngWidth, 1.0) << c.width << " " << state;
+      EXPECT_NEAR(size.second, c.pngHeight, 1.0) << c.height << " " << state;
+    }
   }
 }
 

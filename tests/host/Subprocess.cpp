@@ -13,7 +13,8 @@
 
 namespace drixtest {
 
-int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath)
+int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath,
+                 const std::string& inPath)
 {
   std::vector<char*> argv;
   for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -24,7 +25,7 @@ int StartProcess(const std::vector<std::string>& command, const std::string& out
   if (child == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = open(inPath.c_str(), O_RDONLY);
     if (out < 0 || err < 0 || in < 0) _exit(126);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
@@ -35,12 +36,12 @@ int StartProcess(const std::vector<std::string>& command, const std::string& out
   return child;
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& command)
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& inPath)
 {
   TemporaryFolder folder;
   const std::string outPath = folder / "stdout";
   const std::string errPath = folder / "stderr";
-  const pid_t child = StartProcess(command, outPath, errPath);
+  const pid_t child = StartProcess(command, outPath, errPath, inPath);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {}
   ProcessResult result;

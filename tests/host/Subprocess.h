@@ -12,14 +12,16 @@ struct ProcessResult {
   std::string err;
 };
 
-ProcessResult RunProcess(const std::vector<std::string>& command);
+// inPath: what the standard input reads
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& inPath = "/dev/null");
 
 // A process's output as its lines, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 
-// Starts command (argv[0] a path) with stdin from /dev/null and stdout and stderr into the two files; returns the
+// Starts command (argv[0] a path) with stdin from inPath and stdout and stderr into the two files; returns the
 // child's process id without waiting for it. Throws when fork fails.
-int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath);
+int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath,
+                 const std::string& inPath = "/dev/null");
 
 // A fresh folder under the system's temporary folder, removed with everything in it at destruction.
 class TemporaryFolder {

@@ -62,6 +62,42 @@ TEST_F(DrixHostStateTest, SavedStateLoadsBackAndShows)
   EXPECT_EQ(ReadFileBytes(folder / "c.state"), saved);
 }
 
+// "-" reads the state from the standard input, for render and state alike; the audio then comes from a file.
+TEST_F(DrixHostStateTest, TheStandardInputCarriesAStateAsAFileDoes)
+{
+  ProcessResult r = Host(
+      {"render", folder / "in.wav", folder / "a.wav", "--set", "Compression=12", "--save-state", folder / "a.state"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> host = {DRIX_HOST_EXECUTABLE, "--plugin", DRIX_MODULE};
+  const auto withHost = [&host](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), host.begin(), host.end());
+    return arguments;
+  };
+
+  const ProcessResult fromFile = Host({"state", folder / "a.state"});
+  const ProcessResult fromInput = RunProcess(withHost({"state", "-"}), folder / "a.state");
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+  const auto afterFirstLine = [](const std::string& text) { return text.substr(text.find('\n')); };
+  EXPECT_EQ(afterFirstLine(fromInput.out), afterFirstLine(fromFile.out));
+  EXPECT_EQ(fromInput.out.rfind("state -: chunk 'DRX1', 100 bytes\n", 0), 0u) << fromInput.out;
+
+  r = Host({"render", folder / "in.wav", folder / "file.wav", "--load-state", folder / "a.state"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunProcess(withHost({"render", folder / "in.wav", folder / "input.wav", "--load-state", "-"}),
+                 folder / "a.state");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Compression = 12.00dB"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadFileBytes(folder / "input.wav") == ReadFileBytes(folder / "file.wav"));
+
+  WriteFileBytes(folder / "cut.state", ReadFileBytes(folder / "a.state").substr(0, 60));
+  r = RunProcess(withHost({"state", "-"}), folder / "cut.state");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "drix-host: error: the state on the standard input is cut short: its header gives 100 data bytes, "
+            "52 follow\n");
+}
+
 TEST_F(DrixHostStateTest, ShortAndLongRecordsAreExplained)
 {
   struct Case {
