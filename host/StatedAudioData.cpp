@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace drixhost {
 
@@ -78,56 +79,71 @@ HeaderPatch SizePatch(uint64_t offset, uint64_t value, bool bigEndian)
   return patch;
 }
 
+// What a container's walk makes of one chunk header: the answer, once the chunk is the data's or cannot be
+// passed, or where the next chunk begins.
+struct ChunkStep {
+  std::optional<StatedAudioData> answer;
+  uint64_t next = 0;
+};
+
+ChunkStep Answer(const StatedAudioData& answer) { return {answer, 0}; }
+ChunkStep Next(uint64_t offset) { return {std::nullopt, offset}; }
+ChunkStep GiveUp() { return Answer({}); }
+
+// The chunk headers of kHeaderBytes each from offset on, at most kMaxChunks of them, each handed to step.
+template <size_t kHeaderBytes, typename Step>
+StatedAudioData WalkChunks(const HeaderReader& header, uint64_t offset, Step step)
+{
+  for (int i = 0; i < kMaxChunks; ++i) {
+    uint8_t chunk[kHeaderBytes];
+    if (!header.Read(offset, chunk, kHeaderBytes)) return {};
+    const ChunkStep taken = step(chunk, offset);
+    if (taken.answer) return *taken.answer;
+    offset = taken.next;
+  }
+  return {};
+}
+
 // RIFF, RIFX and RF64 WAVE: 8-byte chunk headers with 32-bit sizes (big-endian in RIFX), chunks padded to even
 // sizes. RF64's first chunk, ds64, holds the data's 64-bit size, which counts when the data chunk's is 0xFFFFFFFF.
 StatedAudioData WalkRiff(const HeaderReader& header, const uint8_t* head)
 {
   const bool bigEndian = Is(head, "RIFX");
   const bool rf64 = Is(head, "RF64");
+  bool first = true;
   uint64_t ds64DataField = 0;
   uint64_t ds64Data = 0;
-  uint64_t offset = 12;
-  for (int i = 0; i < kMaxChunks; ++i) {
-    uint8_t chunk[8];
-    if (!header.Read(offset, chunk, sizeof chunk)) return {};
+  return WalkChunks<8>(header, 12, [&](const uint8_t* chunk, uint64_t offset) {
     const uint64_t size = bigEndian ? Big(chunk + 4, 4) : Little(chunk + 4, 4);
-    if (rf64 && i == 0) {
+    if (rf64 && std::exchange(first, false)) {
       // the RIFF size first, then the data size
       uint8_t sizes[16];
-      if (!Is(chunk, "ds64") || size < 28 || !header.Read(offset + 8, sizes, sizeof sizes)) return {};
+      if (!Is(chunk, "ds64") || size < 28 || !header.Read(offset + 8, sizes, sizeof sizes)) return GiveUp();
       ds64DataField = offset + 16;
       ds64Data = Little(sizes + 8, 8);
     }
     if (Is(chunk, "data")) {
       const uint64_t start = offset + 8;
-      if (rf64 && size == 0xFFFFFFFFu) {
-        // a streaming writer leaves ds64's data size 0, and libsndfile then reads no frame at all
-        if (ds64Data == 0 || ds64Data == kAllOnes)
-          return Placeholder(SizePatch(ds64DataField, header.FileBytes() - start, false));
-        return Stated(start, ds64Data);
-      }
-      if (IsPlaceholder32(size)) return Placeholder();
-      return Stated(start, size);
+      if (!rf64 || size != 0xFFFFFFFFu) return Answer(IsPlaceholder32(size) ? Placeholder() : Stated(start, size));
+      // a streaming writer leaves ds64's data size 0, and libsndfile then reads no frame at all
+      if (ds64Data == 0 || ds64Data == kAllOnes)
+        return Answer(Placeholder(SizePatch(ds64DataField, header.FileBytes() - start, false)));
+      return Answer(Stated(start, ds64Data));
     }
-    if (size == 0xFFFFFFFFu) return {};  // a chunk whose size only RF64's table holds
-    offset = SaturatingAdd(offset, 8 + size + (size & 1));
-  }
-  return {};
+    if (size == 0xFFFFFFFFu) return GiveUp();  // a chunk whose size only RF64's table holds
+    return Next(SaturatingAdd(offset, 8 + size + (size & 1)));
+  });
 }
 
 // AIFF and AIFC: big-endian 8-byte chunk headers, chunks padded to even sizes; the SSND chunk's size counts the
 // offset and block-size fields before the samples.
 StatedAudioData WalkAiff(const HeaderReader& header)
 {
-  uint64_t offset = 12;
-  for (int i = 0; i < kMaxChunks; ++i) {
-    uint8_t chunk[8];
-    if (!header.Read(offset, chunk, sizeof chunk)) return {};
+  return WalkChunks<8>(header, 12, [](const uint8_t* chunk, uint64_t offset) {
     const uint64_t size = Big(chunk + 4, 4);
-    if (Is(chunk, "SSND")) return IsPlaceholder32(size) ? Placeholder() : Stated(offset + 8, size);
-    offset = SaturatingAdd(offset, 8 + size + (size & 1));
-  }
-  return {};
+    if (Is(chunk, "SSND")) return Answer(IsPlaceholder32(size) ? Placeholder() : Stated(offset + 8, size));
+    return Next(SaturatingAdd(offset, 8 + size + (size & 1)));
+  });
 }
 
 constexpr uint8_t kW64Riff[16] = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF, 0x11,
@@ -142,18 +158,14 @@ constexpr size_t kW64ChunkHeader = 24;
 // aligned to 8 bytes.
 StatedAudioData WalkW64(const HeaderReader& header)
 {
-  uint64_t offset = 40;
-  for (int i = 0; i < kMaxChunks; ++i) {
-    uint8_t chunk[kW64ChunkHeader];
-    if (!header.Read(offset, chunk, sizeof chunk)) return {};
+  return WalkChunks<kW64ChunkHeader>(header, 40, [](const uint8_t* chunk, uint64_t offset) {
     const uint64_t size = Little(chunk + 16, 8);
     const bool data = std::memcmp(chunk, kW64Data, sizeof kW64Data) == 0;
-    if (data && size == kAllOnes) return Placeholder();
-    if (size < kW64ChunkHeader) return {};
-    if (data) return Stated(offset + kW64ChunkHeader, size - kW64ChunkHeader);
-    offset = SaturatingAdd(offset, SaturatingAdd(size, 7) & ~uint64_t{7});
-  }
-  return {};
+    if (data && size == kAllOnes) return Answer(Placeholder());
+    if (size < kW64ChunkHeader) return GiveUp();
+    if (data) return Answer(Stated(offset + kW64ChunkHeader, size - kW64ChunkHeader));
+    return Next(SaturatingAdd(offset, SaturatingAdd(size, 7) & ~uint64_t{7}));
+  });
 }
 
 // CAF: big-endian 12-byte chunk headers with signed 64-bit sizes. The data chunk's size counts a 32-bit edit
@@ -161,20 +173,16 @@ StatedAudioData WalkW64(const HeaderReader& header)
 // malformed file.
 StatedAudioData WalkCaf(const HeaderReader& header)
 {
-  uint64_t offset = 8;
-  for (int i = 0; i < kMaxChunks; ++i) {
-    uint8_t chunk[12];
-    if (!header.Read(offset, chunk, sizeof chunk)) return {};
+  return WalkChunks<12>(header, 8, [&header](const uint8_t* chunk, uint64_t offset) {
     const uint64_t size = Big(chunk + 4, 8);
-    const uint64_t body = offset + sizeof chunk;
+    const uint64_t body = offset + 12;
     if (Is(chunk, "data")) {
-      if (size == kAllOnes) return Placeholder(SizePatch(offset + 4, header.FileBytes() - body, true));
-      return Stated(body, size);
+      if (size == kAllOnes) return Answer(Placeholder(SizePatch(offset + 4, header.FileBytes() - body, true)));
+      return Answer(Stated(body, size));
     }
-    if (size > kAllOnes / 2) return {};
-    offset = SaturatingAdd(body, size);
-  }
-  return {};
+    if (size > kAllOnes / 2) return GiveUp();
+    return Next(SaturatingAdd(body, size));
+  });
 }
 
 }  // namespace
