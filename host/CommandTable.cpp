@@ -35,9 +35,9 @@ constexpr SubCommandSpec kSubCommands[] = {
      "drix-host render in.wav out.flac --bits 16 --quiet --load-state mix.state\n"
      "sox in.aiff -t wav - | drix-host render - out.wav --set \"mid frequency=2.5\" --block 64"},
     {"state", Command::State, 1, 1, "FILE", "shows what a state file holds",
-     "Loads FILE, as render --save-state writes it, into a fresh instance and prints the editor's width, height and "
-     "scale, every parameter's stored value with its name and the host's value text, and how a short or long record "
-     "was read.",
+     "Loads FILE (- reads standard input), as render --save-state writes it, into a fresh instance and prints the "
+     "editor's width, height and scale, every parameter's stored value with its name and the host's value text, and "
+     "how a short or long record was read.",
      "drix-host state mix.state"},
     {"editor", Command::Editor, 0, 0, "", "the editor, in an X11 window or drawn into a PNG file",
      "Without --snapshot, opens the effect's editor in an X11 window (DISPLAY names the X server) and prints each "
@@ -76,7 +76,7 @@ constexpr OptionSpec kOptions[] = {
     {"--quiet", Option::Quiet, nullptr, kRender,
      "lists no parameter values and draws no progress bar; warnings and errors still show"},
     {"--load-state", Option::LoadState, "FILE", kRender | kEditor,
-     "applies a state file (see --save-state) before the --set values"},
+     "applies a state file (see --save-state; - reads standard input) before the --set values"},
     {"--save-state", Option::SaveState, "FILE", kRender,
      "writes the instance's state to FILE after the render; drix-host state FILE shows it"},
     {"--snapshot", Option::Snapshot, "OUT.png", kEditor, "draws the editor offscreen into OUT.png instead of a window"},
