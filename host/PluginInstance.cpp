@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/HostError.h"
+#include "host/RenderCallScope.h"
 
 namespace drixhost {
 
@@ -186,6 +187,7 @@ void PluginInstance::Process(const float* const* inputs, float* const* outputs, 
   mFrameCount = frames;
   mBypassFlag = mHostBypass.load(std::memory_order_relaxed);
   void* const* record = mSlots.data();
+  const RenderCallScope inRender;
   mSetup.process(&record, 1);
 }
 

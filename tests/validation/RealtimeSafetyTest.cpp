@@ -127,6 +127,56 @@ TEST_P(RealtimeSafety, TheStreamingRendersAudioThreadMakesNoHeapCallOrLock)
   }
 }
 
+// A module may report to the host from its render callback: traces, assertions, automation requests. The host
+// answers them there without a heap call or a lock, whether the callback runs on the host thread (the block
+// render) or on drix-host's own audio thread (the streaming render), and even once its queues are full; the host
+// thread takes in what fitted and counts the rest. Sanitizer builds count nothing, but still see the threads meet.
+TEST(RealtimeSafetyOfHostCallbacks, AModuleReportingFromItsRenderCallbackStaysRealtimeSafe)
+{
+  setenv("DRIX_FIXTURE_REPORTS_FROM_RENDER", "1", 1);
+  ModuleSession session(DRIX_TEST_FIXTURE_MODULE);
+  auto blockRendered = session.NewInstance(2, 48000.0);
+  auto streamed = session.NewInstance(2, 48000.0);
+  unsetenv("DRIX_FIXTURE_REPORTS_FROM_RENDER");
+  // more blocks than any of the queues holds
+  constexpr int64_t kFrames = 3 * 48000;
+  const Planar input = Noise(2, kFrames, Seed() + 31);
+
+  const RenderReport report = Render(*blockRendered, input);
+  for (size_t b = 0; b < report.realtimePerBlock.size(); ++b) {
+    const RealtimeCounts& counts = report.realtimePerBlock[b];
+    ASSERT_EQ(counts.Total(), 0u) << "block " << b << ": " << counts.allocations << " allocations, " << counts.frees
+                                  << " frees, " << counts.locks << " locks";
+  }
+  drixhost::HostServices& services = session.Module().Services();
+  const auto blocks = static_cast<int64_t>(report.blockFrames.size());
+  const auto traces = services.Traces();
+  ASSERT_FALSE(traces.empty());
+  EXPECT_EQ(traces.front().message, "rendered 512 frames");
+  EXPECT_EQ(static_cast<int64_t>(traces.size() + services.Assertions().size()) + services.DroppedReports(), 2 * blocks);
+  const auto requests = blockRendered->Automation().TakeRequests();
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(requests[0].kind, drixhost::AutomationRequest::Kind::Touch);
+  EXPECT_EQ(requests[1].parameterID, "1");
+  EXPECT_EQ(static_cast<int64_t>(requests.size()) + blockRendered->Automation().DroppedRequests(), 3 * blocks);
+
+  services.Clear();
+  drixhost::RenderOptions options;
+  RealtimeCounts counts;
+  options.wrapAudioJob = [&counts](const std::function<void()>& job) {
+    {
+      AudioCallScope scope;
+      job();
+    }
+    counts = CountsOnThisThread();
+  };
+  ASSERT_EQ(drixhost::RenderOffline(*streamed, input, options).output.size(), 2u);
+  EXPECT_EQ(counts.Total(), 0u) << counts.allocations << " allocations, " << counts.frees << " frees, " << counts.locks
+                                << " locks";
+  EXPECT_FALSE(services.Traces().empty());
+  EXPECT_GT(services.DroppedReports(), 0);
+}
+
 DRIX_VALIDATE_EVERY_MODULE(RealtimeSafety);
 
 }  // namespace
