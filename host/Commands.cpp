@@ -168,13 +168,18 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   options.compensate = arguments.compensate;
   ProgressBar progress(err, errIsTerminal && !arguments.quiet);
   options.progress = [&progress](double fraction) { progress.Update(fraction); };
-  AudioFileWriter writer(audioOut, format, input.SampleRate(), instance.NumOutputChannels());
+  // the output is as long as the input, latency compensated or not
+  AudioFileWriter writer(audioOut, format, input.SampleRate(), instance.NumOutputChannels(), input.FrameHint());
   const StreamResult result = RenderStream(instance, input, writer, options);
   progress.Finish();
   writer.Close();
   if (!arguments.quiet) {
     err << listing << "drix-host: latency " << result.latency << " samples"
         << (arguments.compensate ? " (compensated)" : " (not compensated)") << "\n";
+  }
+  if (writer.WrittenAsRf64()) {
+    err << "drix-host: " << (arguments.output == "-" ? "standard output" : arguments.output)
+        << " holds more than 4 GiB of audio, so it is written as RF64\n";
   }
   if (writer.ClippedSamples() > 0) {
     err << "drix-host: warning: " << writer.ClippedSamples() << " samples clipped in the " << format.Describe()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/HostError.h"
+#include "host/RiffChunks.h"
 
 namespace drixhost {
 
@@ -22,25 +23,6 @@ constexpr size_t kExtensibleFormatBytes = 40;
 // the extensible header's sub-format for IEEE float: tag 3 followed by the fixed GUID tail
 constexpr uint8_t kIeeeFloatSubFormat[16] = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                              0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-uint32_t Little32(const uint8_t* bytes)
-{
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void PutLittle(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* id, const uint8_t* body, uint32_t size)
-{
-  out.insert(out.end(), id, id + 4);
-  PutLittle(out, size, 4);
-  out.insert(out.end(), body, body + size);
-  if (size % 2) out.push_back(0);
-}
 
 bool IsExtensibleFloat(const uint8_t* body, uint32_t size)
 {

@@ -72,8 +72,10 @@ int OutputFormat::SndfileFormat() const
 
 std::string OutputFormat::Describe() const
 {
-  return std::to_string(bits) + "-bit " + (floatSamples ? "float " : "PCM ") + ContainerOf(container).name;
+  return std::to_string(bits) + "-bit " + (floatSamples ? "float " : "PCM ") + ContainerName();
 }
+
+std::string OutputFormat::ContainerName() const { return ContainerOf(container).name; }
 
 bool OutputFormat::ContainerHoldsFloat() const { return ContainerOf(container).holdsFloat; }
 

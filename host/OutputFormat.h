@@ -2,6 +2,8 @@
 // The container and sample encoding of a rendered file: the container follows the file name's extension, the
 // encoding the --bits and --float choice, or the container's default (float wherever it holds float).
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,10 @@ struct OutputFormat {
   int SndfileFormat() const;
   // "24-bit PCM FLAC", for messages
   std::string Describe() const;
+  // "FLAC"
+  std::string ContainerName() const;
+  // WAV and AIFF state their sizes in 32 bits, so that they hold at most 4 GiB
+  bool HasThirtyTwoBitSizes() const { return container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF; }
   // whether the container could hold float samples (FLAC cannot), whatever this encoding is
   bool ContainerHoldsFloat() const;
 };

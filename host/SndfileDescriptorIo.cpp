@@ -23,10 +23,11 @@ SNDFILE* SndfileDescriptorIo::OpenForWriting(SF_INFO& info)
   return sf_open_virtual(&mOperations, SFM_WRITE, &info, this);
 }
 
-bool SndfileDescriptorIo::CutHere()
+int64_t SndfileDescriptorIo::Offset() { return Checked(lseek(mDescriptor, 0, SEEK_CUR)); }
+
+bool SndfileDescriptorIo::CutAt(int64_t offset)
 {
-  const off_t offset = lseek(mDescriptor, 0, SEEK_CUR);
-  return Checked(offset) >= 0 && Checked(ftruncate(mDescriptor, offset)) == 0;
+  return Checked(ftruncate(mDescriptor, offset)) == 0 && Checked(lseek(mDescriptor, offset, SEEK_SET)) == offset;
 }
 
 sf_count_t SndfileDescriptorIo::Checked(sf_count_t result)

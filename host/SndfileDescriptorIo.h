@@ -5,6 +5,8 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
+
 namespace drixhost {
 
 class SndfileDescriptorIo {
@@ -17,8 +19,10 @@ public:
   // host thread: sf_open_virtual over the descriptor; nullptr when libsndfile refuses (sf_strerror(nullptr) says why)
   SNDFILE* OpenForWriting(SF_INFO& info);
 
-  // host thread: ends the file at the descriptor's offset; false when that fails, which is then kept
-  bool CutHere();
+  // host thread: the descriptor's offset; -1 when that fails, which is then kept
+  int64_t Offset();
+  // host thread: ends the file at offset and goes there; false when that fails, which is then kept
+  bool CutAt(int64_t offset);
 
   // the errno of the first operation that failed; 0 while none has
   int Failure() const { return mFailure; }

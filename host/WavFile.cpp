@@ -35,7 +35,8 @@ AudioFile ReadAudioFile(const std::string& path)
 void WriteFloatWav(const std::string& path, const AudioFile& audio)
 {
   OutputFile out(path);
-  AudioFileWriter writer(out, OutputFormat{SF_FORMAT_WAV, 32, true}, audio.sampleRate, audio.NumChannels());
+  AudioFileWriter writer(out, OutputFormat{SF_FORMAT_WAV, 32, true}, audio.sampleRate, audio.NumChannels(),
+                         audio.NumFrames());
   std::vector<const float*> channels;
   for (const auto& channel : audio.channels) channels.push_back(channel.data());
   writer.Write(channels.data(), audio.NumFrames());

@@ -72,14 +72,14 @@ inline AudioReadBack ReadBackAudio(const std::string& path)
   return read;
 }
 
-// The 44-byte header of a 16-bit PCM WAV whose data chunk claims dataBytes (0xFFFFFFFF: the streaming size).
-inline std::string Pcm16WavHeader(int channels, int sampleRate, uint32_t dataBytes)
+// The 44-byte header of a PCM WAV of bits bits whose data chunk claims dataBytes (0xFFFFFFFF: the streaming size).
+inline std::string PcmWavHeader(int channels, int sampleRate, int bits, uint32_t dataBytes)
 {
   std::string bytes;
   const auto put = [&bytes](uint32_t value, int count) {
     for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
   };
-  const uint32_t blockAlign = 2u * static_cast<uint32_t>(channels);
+  const uint32_t blockAlign = static_cast<uint32_t>(bits / 8 * channels);
   bytes += "RIFF";
   put(dataBytes == 0xFFFFFFFFu ? 0xFFFFFFFFu : 36 + dataBytes, 4);
   bytes += "WAVEfmt ";
@@ -89,10 +89,15 @@ inline std::string Pcm16WavHeader(int channels, int sampleRate, uint32_t dataByt
   put(static_cast<uint32_t>(sampleRate), 4);
   put(static_cast<uint32_t>(sampleRate) * blockAlign, 4);
   put(blockAlign, 2);
-  put(16, 2);
+  put(static_cast<uint32_t>(bits), 2);
   bytes += "data";
   put(dataBytes, 4);
   return bytes;
+}
+
+inline std::string Pcm16WavHeader(int channels, int sampleRate, uint32_t dataBytes)
+{
+  return PcmWavHeader(channels, sampleRate, 16, dataBytes);
 }
 
 // A WAV's bytes with count chunks of 6 bytes between its fmt and data chunks, of a kind that libsndfile does not
