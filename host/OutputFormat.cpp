@@ -81,6 +81,8 @@ bool OutputFormat::ContainerHoldsFloat() const { return ContainerOf(container).h
 
 OutputFormat ChooseOutputFormat(const std::string& path, int32_t bits, bool floatSamples)
 {
+  // before the name's extension, which a folder's name (such as "..") may seem to have
+  if (path != "-" && IsFolder(path)) throw HostError("cannot write " + path + ": it is a folder");
   const Container* container = ContainerFor(path);
   if (!container) {
     std::string known;

@@ -27,8 +27,8 @@ struct OutputFormat {
 };
 
 // host thread. bits: 0 (the container's default), 16, 24 or 32. A name without an extension, standard output
-// ("-") and devices such as /dev/null get WAV. Throws HostError naming the output: an extension that is no known
-// container (with the list of those), or an encoding the container cannot hold.
+// ("-") and devices such as /dev/null get WAV. Throws HostError naming the output: a folder, an extension that is no
+// known container (with the list of those), or an encoding the container cannot hold.
 OutputFormat ChooseOutputFormat(const std::string& path, int32_t bits, bool floatSamples);
 
 }  // namespace drixhost

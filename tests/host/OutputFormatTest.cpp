@@ -41,6 +41,9 @@ const ChoiceCase kChoices[] = {
     {"out.wav", 24, true, 0, "exclude each other"},
     {"out.mp3", 0, false, 0, "\".mp3\" is no container drix-host writes"},
     {"out.wav.txt", 0, false, 0, ".wav, .w64, .rf64, .aif, .aiff, .caf, .flac"},
+    // a folder, whatever its name seems to end in
+    {"..", 0, false, 0, "cannot write ..: it is a folder"},
+    {"/", 16, false, 0, "cannot write /: it is a folder"},
 };
 
 TEST(ChooseOutputFormat, FollowsTheExtensionAndTheEncodingAsked)
