@@ -58,36 +58,13 @@ const char* FieldKindName(FieldRecord::Kind kind)
   return "?";
 }
 
-// The module's one effect, registered successfully.
-const EffectRecord& RegisteredEffect(const RegistrationRecord& record)
-{
-  if (record.result != AAX_SUCCESS) {
-    throw HostError(std::string("the module's registration failed: ") + AAX_ResultName(record.result) + " (" +
-                    std::to_string(record.result) + ")");
-  }
-  if (record.effects.empty()) throw HostError("the module registers no effect");
-  return record.effects.front();
-}
-
-const SetupRecord& SetupFor(const EffectRecord& effect, int32_t channels)
-{
-  for (const auto& setup : effect.setups) {
-    if (setup.InputChannels() == channels && setup.OutputChannels() == channels) return setup;
-  }
-  throw HostError("effect " + effect.id + " has no setup for " + std::to_string(channels) + " channel" +
-                  (channels == 1 ? "" : "s"));
-}
-
-int RunDescribe(const Arguments& arguments, std::ostream& out, std::ostream& err)
+int RunDescribe(const Arguments& arguments, std::ostream& out)
 {
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
   WriteDescription(record, module.Services().Assertions(), module.Services().Traces(), out);
-  if (record.result != AAX_SUCCESS) {
-    err << "drix-host: error: the module's registration failed: " << AAX_ResultName(record.result) << " ("
-        << record.result << ")\n";
-    return 2;
-  }
+  // a failed registration is described all the same, then refused
+  record.CheckSucceeded();
   return 0;
 }
 
@@ -96,7 +73,7 @@ int RunVersion(const Arguments& arguments, std::ostream& out)
 {
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
-  RegisteredEffect(record);
+  record.Effect();
   if (!record.packageVersion) throw HostError("the module registers no package version");
   const uint32_t version = *record.packageVersion;
   const std::string name = record.packageNames.empty() ? record.effects.front().id : record.packageNames.front();
@@ -109,9 +86,8 @@ int RunParams(const Arguments& arguments, std::ostream& out)
 {
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
-  const EffectRecord& effect = RegisteredEffect(record);
-  if (effect.setups.empty()) throw HostError("effect " + effect.id + " has no setup");
-  PluginInstance instance(effect, effect.setups.front(), kParamsSampleRate);
+  const EffectRecord& effect = record.Effect();
+  PluginInstance instance(effect, effect.FirstSetup(), kParamsSampleRate);
   WriteParameterList(instance.Parameters(), out);
   return 0;
 }
@@ -146,9 +122,8 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
 
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
-  const EffectRecord& effect = RegisteredEffect(record);
-  const SetupRecord& setup = SetupFor(effect, input.NumChannels());
-  PluginInstance instance(effect, setup, static_cast<float>(input.SampleRate()));
+  const EffectRecord& effect = record.Effect();
+  PluginInstance instance(effect, effect.SetupFor(input.NumChannels()), static_cast<float>(input.SampleRate()));
 
   // A saved state first, so that --set values apply on top of it.
   if (!arguments.loadState.empty()) LoadState(instance, ReadStateFile(arguments.loadState, instance));
@@ -281,7 +256,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     switch (parsed.command) {
       case Command::Help: WriteHelp(parsed.helpTopic, out); return 0;
       case Command::Version: return RunVersion(parsed, out);
-      case Command::Describe: return RunDescribe(parsed, out, err);
+      case Command::Describe: return RunDescribe(parsed, out);
       case Command::Params: return RunParams(parsed, out);
       case Command::Render: return RunRender(parsed, err, errIsTerminal);
       case Command::Editor: return RunEditor(parsed, out, err);

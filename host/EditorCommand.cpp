@@ -97,15 +97,8 @@ public:
   EditorSession(const Arguments& arguments, int32_t channels, float sampleRate, std::ostream& warnings)
     : mModule(ModulePath(arguments)), mRecord(mModule.Register())
   {
-    if (mRecord.result != AAX_SUCCESS)
-      throw HostError(std::string("the module's registration failed: ") + AAX_ResultName(mRecord.result));
-    if (mRecord.effects.empty()) throw HostError("the module registers no effect");
-    const EffectRecord& effect = mRecord.effects.front();
-    const SetupRecord* setup = nullptr;
-    for (const auto& s : effect.setups)
-      if (s.InputChannels() == channels && s.OutputChannels() == channels) setup = &s;
-    if (!setup) throw HostError("effect " + effect.id + " has no setup for " + std::to_string(channels) + " channels");
-    mInstance = std::make_unique<PluginInstance>(effect, *setup, sampleRate);
+    const EffectRecord& effect = mRecord.Effect();
+    mInstance = std::make_unique<PluginInstance>(effect, effect.SetupFor(channels), sampleRate);
     for (const auto& parameter : mInstance->Parameters()) mNames[parameter.id] = parameter.name;
     // a state record first (its editor fields become the editor's size and scale at opening), then --set
     if (!arguments.loadState.empty()) LoadState(*mInstance, ReadStateFile(arguments.loadState, *mInstance));

@@ -1,5 +1,7 @@
 #include "host/RegistrationRecord.h"
 
+#include "host/HostError.h"
+
 namespace drixhost {
 
 std::optional<AAX_CPropertyValue> SetupRecord::Property(int32_t id) const
@@ -37,6 +39,36 @@ AAX_CreateObjectProc EffectRecord::Proc(int32_t procID) const
     if (proc.id == procID) return proc.proc;
   }
   return nullptr;
+}
+
+const SetupRecord& EffectRecord::SetupFor(int32_t channels) const
+{
+  for (const auto& setup : setups) {
+    if (setup.InputChannels() == channels && setup.OutputChannels() == channels) return setup;
+  }
+  throw HostError("effect " + id + " has no setup for " + std::to_string(channels) + " channel" +
+                  (channels == 1 ? "" : "s"));
+}
+
+const SetupRecord& EffectRecord::FirstSetup() const
+{
+  if (setups.empty()) throw HostError("effect " + id + " has no setup");
+  return setups.front();
+}
+
+void RegistrationRecord::CheckSucceeded() const
+{
+  if (result != AAX_SUCCESS) {
+    throw HostError(std::string("the module's registration failed: ") + AAX_ResultName(result) + " (" +
+                    std::to_string(result) + ")");
+  }
+}
+
+const EffectRecord& RegistrationRecord::Effect() const
+{
+  CheckSucceeded();
+  if (effects.empty()) throw HostError("the module registers no effect");
+  return effects.front();
 }
 
 }  // namespace drixhost

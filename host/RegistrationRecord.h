@@ -52,6 +52,10 @@ struct EffectRecord {
   std::vector<ProcRecord> procs;
 
   AAX_CreateObjectProc Proc(int32_t procID) const;  // null when none was registered
+  // the setup with channels inputs and outputs, the first registered; throws HostError when there is none
+  const SetupRecord& SetupFor(int32_t channels) const;
+  // the first setup registered; throws HostError when there is none
+  const SetupRecord& FirstSetup() const;
 };
 
 struct RegistrationRecord {
@@ -60,6 +64,11 @@ struct RegistrationRecord {
   std::vector<std::string> packageNames;
   std::optional<std::string> manufacturerName;
   std::optional<uint32_t> packageVersion;
+
+  // throws HostError when the registration failed
+  void CheckSucceeded() const;
+  // the module's one effect, registered successfully; throws HostError otherwise
+  const EffectRecord& Effect() const;
 };
 
 }  // namespace drixhost

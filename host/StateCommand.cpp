@@ -189,10 +189,8 @@ int RunState(const Arguments& arguments, std::ostream& out)
 {
   PluginModule module(ModulePath(arguments));
   const RegistrationRecord record = module.Register();
-  if (record.result != AAX_SUCCESS || record.effects.empty() || record.effects[0].setups.empty()) {
-    throw HostError("the module registers no effect with a setup (" + std::string(AAX_ResultName(record.result)) + ")");
-  }
-  PluginInstance instance(record.effects[0], record.effects[0].setups[0], kStateSampleRate);
+  const EffectRecord& effect = record.Effect();
+  PluginInstance instance(effect, effect.FirstSetup(), kStateSampleRate);
   const StateChunk state = ReadStateFile(arguments.stateFile, instance);
   LoadState(instance, state);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/aax/AAX_Errors.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 
@@ -261,6 +262,32 @@ TEST_P(DrixHostError, OneLineStatusTwoAndTheOutputUntouched)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrixHostError, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every command that registers the module refuses a failed registration with the same line; describe still
+// describes what was registered.
+TEST(DrixHostRegistration, AFailedRegistrationIsOneLineForEveryCommand)
+{
+  TemporaryFolder folder;
+  WriteWav(folder / "in.wav", 1, 48000);
+  const std::string expected = "drix-host: error: the module's registration failed: AAX_ERROR_NULL_OBJECT (" +
+                               std::to_string(AAX_ERROR_NULL_OBJECT) + ")\n";
+  for (const std::vector<std::string>& arguments : {
+           std::vector<std::string>{"describe"},
+           {"--version"},
+           {"params"},
+           {"render", folder / "in.wav", folder / "out.wav"},
+           {"state", folder / "no-such.state"},
+           {"editor", "--snapshot", folder / "out.png"},
+       }) {
+    std::vector<std::string> command{"/usr/bin/env", "DRIX_FIXTURE_FAILS_REGISTRATION=1", kHost, "--plugin", kFixture};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto result = RunProcess(command);
+    EXPECT_EQ(result.status, 2) << arguments[0];
+    EXPECT_EQ(result.err, expected) << arguments[0];
+    EXPECT_EQ(result.out.find("effect com.drix.test.gainfixture") == 0, arguments[0] == "describe") << result.out;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"}) << arguments[0];
+  }
+}
 
 TEST(DrixHostUsage, UnknownSubCommandOrOptionPrintsTheUsageLine)
 {

@@ -11,13 +11,7 @@ ModuleSession::ModuleSession(const std::string& path) : mModule(path), mRecord(m
   }
 }
 
-const drixhost::SetupRecord& ModuleSession::Setup(int channels) const
-{
-  for (const auto& setup : Effect().setups) {
-    if (setup.InputChannels() == channels && setup.OutputChannels() == channels) return setup;
-  }
-  throw drixhost::HostError(mModule.Path() + " has no setup with " + std::to_string(channels) + " channels");
-}
+const drixhost::SetupRecord& ModuleSession::Setup(int channels) const { return Effect().SetupFor(channels); }
 
 std::unique_ptr<drixhost::PluginInstance> ModuleSession::NewInstance(int channels, double sampleRate,
                                                                      const Settings& settings)
