@@ -21,7 +21,8 @@ namespace {
 
 // A render writes at most the audio and a state file; the rest is headroom.
 constexpr int kSlots = 8;
-constexpr size_t kTextCapacity = PATH_MAX + 64;
+// a whole path, and the words a fate puts around it
+constexpr size_t kPathTextCapacity = PATH_MAX + 64;
 // the host's signals, and a broken pipe: a reader that went away ends the process as SIGPIPE always does, silently,
 // only with the temporaries removed first
 constexpr int kCleanupSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
@@ -30,7 +31,7 @@ constexpr int kFileSizeSignal[] = {SIGXFSZ};
 // A text the handler may read, NUL-terminated; one longer than the capacity is cut short.
 struct Text {
   std::atomic<bool> ready{false};  // readable by the handler only while set
-  char bytes[kTextCapacity] = {};
+  char bytes[kPathTextCapacity] = {};
   size_t length = 0;
 
   void Set(const std::string& text)

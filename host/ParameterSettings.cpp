@@ -11,7 +11,8 @@ namespace drixhost {
 
 namespace {
 
-constexpr int32_t kTextCapacity = 64;
+// a value text, long enough to show the unit after its number
+constexpr int32_t kUnitTextCapacity = 64;
 
 struct ResolvedSetting {
   std::string id;
@@ -61,11 +62,12 @@ bool IsSwitch(PluginInstance& instance, const ParameterInfo& parameter)
 // What the host's value text puts after the number ("7.00kHz": "kHz"); empty when the text is no number.
 std::string UnitOf(PluginInstance& instance, const ParameterInfo& parameter)
 {
-  char text[kTextCapacity] = {};
-  if (instance.Effect().GetParameterStringFromValue(parameter.id.c_str(), 1.0, 0, text, kTextCapacity) != AAX_SUCCESS) {
+  char text[kUnitTextCapacity] = {};
+  if (instance.Effect().GetParameterStringFromValue(parameter.id.c_str(), 1.0, 0, text, kUnitTextCapacity) !=
+      AAX_SUCCESS) {
     return {};
   }
-  const std::string full(text, strnlen(text, kTextCapacity));
+  const std::string full(text, strnlen(text, kUnitTextCapacity));
   const size_t afterNumber = full.find_first_not_of("+-0123456789.");
   const bool startsWithNumber = full.find_first_of("0123456789") < afterNumber;
   if (!startsWithNumber || afterNumber == std::string::npos) return {};

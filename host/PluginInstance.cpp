@@ -9,7 +9,8 @@ namespace drixhost {
 
 namespace {
 
-constexpr int32_t kTextCapacity = 256;
+// a parameter's id, name or value text, or the master bypass's id
+constexpr int32_t kParameterTextCapacity = 256;
 constexpr uint32_t kNodeBytes = 16;
 
 }  // namespace
@@ -74,8 +75,8 @@ PluginInstance::PluginInstance(const EffectRecord& effect, const SetupRecord& se
                   "filling the private data of field " + std::to_string(field.index));
       ++block;
     }
-    char bypass[kTextCapacity] = {};
-    if (mEffect->GetMasterBypassParameter(bypass, kTextCapacity) == AAX_SUCCESS) mMasterBypassID = bypass;
+    char bypass[kParameterTextCapacity] = {};
+    if (mEffect->GetMasterBypassParameter(bypass, kParameterTextCapacity) == AAX_SUCCESS) mMasterBypassID = bypass;
   } catch (...) {
     if (mInitialized) mEffect->Uninitialize();
     mEffect->Release();
@@ -95,12 +96,14 @@ std::vector<ParameterInfo> PluginInstance::Parameters()
   CheckResult(mEffect->GetNumberOfParameters(&count), "asking for the number of parameters");
   std::vector<ParameterInfo> parameters;
   for (int32_t i = 0; i < count; ++i) {
-    char text[kTextCapacity] = {};
+    char text[kParameterTextCapacity] = {};
     ParameterInfo info;
-    CheckResult(mEffect->GetParameterIDFromIndex(i, text, kTextCapacity), "asking for parameter " + std::to_string(i));
+    CheckResult(mEffect->GetParameterIDFromIndex(i, text, kParameterTextCapacity),
+                "asking for parameter " + std::to_string(i));
     info.id = text;
     const char* id = info.id.c_str();
-    CheckResult(mEffect->GetParameterName(id, text, kTextCapacity), "asking for the name of parameter " + info.id);
+    CheckResult(mEffect->GetParameterName(id, text, kParameterTextCapacity),
+                "asking for the name of parameter " + info.id);
     info.name = text;
     int32_t automatable = 0;
     CheckResult(mEffect->GetParameterType(id, &info.type), "asking for the type of parameter " + info.id);
@@ -115,7 +118,7 @@ std::vector<ParameterInfo> PluginInstance::Parameters()
                 "asking for the minimum of parameter " + info.id);
     CheckResult(mEffect->GetParameterValueFromNormalized(id, 1.0, &info.maximum),
                 "asking for the maximum of parameter " + info.id);
-    CheckResult(mEffect->GetParameterStringFromValue(id, info.defaultNormalized, 0, text, kTextCapacity),
+    CheckResult(mEffect->GetParameterStringFromValue(id, info.defaultNormalized, 0, text, kParameterTextCapacity),
                 "asking for the value text of parameter " + info.id);
     info.defaultText = text;
     parameters.push_back(std::move(info));
@@ -147,8 +150,8 @@ double PluginInstance::NormalizedValue(const std::string& id)
 
 std::string PluginInstance::ValueText(const std::string& id)
 {
-  char text[kTextCapacity] = {};
-  CheckResult(mEffect->GetParameterValueString(id.c_str(), 0, text, kTextCapacity),
+  char text[kParameterTextCapacity] = {};
+  CheckResult(mEffect->GetParameterValueString(id.c_str(), 0, text, kParameterTextCapacity),
               "asking for the value text of " + id);
   return text;
 }
