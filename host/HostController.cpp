@@ -27,7 +27,6 @@ AAX_Result HostController::SetSignalLatency(int32_t samples)
 {
   if (samples < 0 || samples > kMaxLatency) return AAX_ERROR_INVALID_ARGUMENT;
   mLatency.store(samples, std::memory_order_relaxed);
-  mLatencyReports.fetch_add(1, std::memory_order_relaxed);
   return AAX_SUCCESS;
 }
 

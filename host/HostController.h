@@ -28,14 +28,12 @@ public:
 
   // any thread
   int32_t Latency() const { return mLatency.load(std::memory_order_relaxed); }
-  int32_t NumLatencyReports() const { return mLatencyReports.load(std::memory_order_relaxed); }
 
 private:
   float mSampleRate;
   int32_t mInputStemFormat;
   int32_t mOutputStemFormat;
   std::atomic<int32_t> mLatency{0};
-  std::atomic<int32_t> mLatencyReports{0};
 };
 
 }  // namespace drixhost

@@ -43,7 +43,6 @@ public:
   AAX_IEffectParameters& Effect() { return *mEffect; }
   HostController& Controller() { return mController; }
   HostAutomationDelegate& Automation() { return mAutomation; }
-  const SetupRecord& Setup() const { return mSetup; }
   int32_t NumInputChannels() const { return static_cast<int32_t>(mInputPointers.size()); }
   int32_t NumOutputChannels() const { return static_cast<int32_t>(mOutputPointers.size()); }
   const std::string& MasterBypassID() const { return mMasterBypassID; }
