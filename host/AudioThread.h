@@ -1,7 +1,7 @@
 #pragma once
 // The host's audio thread: it runs one job at a time (a stretch of render calls) while the host thread waits,
-// pumping the instance's timers. The hand-over takes a lock on the host side only; the render calls inside a job
-// take none.
+// pumping the instance's timers. Both threads take a lock for the hand-over, the audio thread only between jobs;
+// the render calls inside a job take none.
 
 #include <chrono>
 #include <condition_variable>

@@ -51,7 +51,7 @@ struct Slot {
   Text temporary;  // the path an interrupt removes
   Text fate;
   Text fateOnceRenamed;
-  bool renamed = false;  // the handler's own finding
+  bool temporaryMissing = false;  // the handler's own finding: there was no temporary left to remove
 };
 
 Slot gSlots[kSlots];
@@ -97,14 +97,14 @@ void OnSignal(int signal)
   for (Slot& slot : gSlots) {
     // a temporary that is no longer there to remove has been renamed into place
     if (slot.temporary.ready.load(std::memory_order_acquire))
-      slot.renamed = unlink(slot.temporary.bytes) != 0 && errno == ENOENT;
+      slot.temporaryMissing = unlink(slot.temporary.bytes) != 0 && errno == ENOENT;
   }
   if (signal == SIGPIPE) EndBy(signal);
   if (gStartOnNewLine) WriteAll("\n", 1);
   static constexpr char kStart[] = "drix-host: interrupted";
   WriteAll(kStart, sizeof kStart - 1);
   for (Slot& slot : gSlots) {
-    const bool once = slot.renamed && slot.fateOnceRenamed.ready.load(std::memory_order_acquire);
+    const bool once = slot.temporaryMissing && slot.fateOnceRenamed.ready.load(std::memory_order_acquire);
     const Text& fate = once ? slot.fateOnceRenamed : slot.fate;
     if (!fate.ready.load(std::memory_order_acquire)) continue;
     WriteAll("; ", 2);

@@ -354,7 +354,8 @@ void OutputFile::Commit()
 void OutputFile::CommitByRename()
 {
   // No fdatasync before the rename: like the other audio tools we leave durability against power loss to the
-  // file system (ext4 and btrfs flush a file renamed over another), as it costs 2 to 6 % of a render.
+  // file system, as it costs 2 to 6 % of a render. ext4 and btrfs flush a file renamed over an existing one, so
+  // a power loss leaves the old file or the new one; a file that replaces none may be left empty.
   const int closed = close(mFd);
   mFd = -1;
   if (closed != 0) throw HostError("cannot write " + mPath + ": " + Reason());

@@ -15,11 +15,11 @@ class InterruptCleanup;
 
 class OutputFile {
 public:
-  // Checks the destination at once, before any work is done, and prepares where the bytes go. "-" names standard
-  // output. mayStream: the writer writes strictly in order, never seeking or reading back, so that a destination
-  // that cannot seek (a pipe, FIFO, socket or character device) takes the bytes as they come, with no temporary
-  // file. Throws HostError with one line naming the path: an empty path, a missing or unwritable folder, a folder
-  // given as the file.
+  // Checks the destination at once and prepares where the bytes go, so that one made before the work refuses a bad
+  // destination before that work is done. "-" names standard output. mayStream: the writer writes strictly in
+  // order, never seeking or reading back, so that a destination that cannot seek (a pipe, FIFO, socket or
+  // character device) takes the bytes as they come, with no temporary file. Throws HostError with one line naming
+  // the path: an empty path, a missing or unwritable folder, a folder given as the file.
   explicit OutputFile(std::string path, bool mayStream = false);
   // Without Commit the temporary file is removed and the destination is left exactly as it was.
   ~OutputFile();

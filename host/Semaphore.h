@@ -28,8 +28,9 @@ public:
 
 private:
   sem_t mSemaphore;
-  // What the releasing thread wrote before a release is seen by the thread that takes it through this count's
-  // release and acquire, in the language's own terms (and for ThreadSanitizer, which sees no timed wait).
+  // Release adds to this count before it posts, and a timed wait reads it once it has taken one, so that what the
+  // releasing thread wrote before is seen by the timed waiter in the language's own terms (and by ThreadSanitizer,
+  // which does not see sem_clockwait). The untimed wait leaves it alone: ThreadSanitizer sees sem_wait.
   std::atomic<uint32_t> mReleases{0};
 };
 
