@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/AudioFile.h"
 #include "host/AudioThread.h"
 #include "host/Commands.h"
 #include "host/HostError.h"
@@ -26,7 +27,6 @@
 #include "host/RenderInput.h"
 #include "host/SignalHandlers.h"
 #include "host/StateCommand.h"
-#include "host/WavFile.h"
 #include "platform/system/GraphicsLibraries.h"
 
 namespace drixhost {

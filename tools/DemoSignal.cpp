@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
+#include "host/AudioFile.h"
 #include "host/CommandLine.h"
 #include "host/HostError.h"
-#include "host/WavFile.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include <tuple>
 #include <vector>
 
+#include "host/AudioFile.h"
 #include "host/FilePath.h"
 #include "host/HostError.h"
 #include "host/OfflineRender.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/RenderStream.h"
-#include "host/WavFile.h"
 #include "tests/host/GainFixtureOutput.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "host/AudioFile.h"
 #include "host/FilePath.h"
 #include "host/HostError.h"
-#include "host/WavFile.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 

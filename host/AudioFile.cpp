@@ -1,4 +1,4 @@
-#include "host/WavFile.h"
+#include "host/AudioFile.h"
 
 #include <sndfile.h>
 
