@@ -8,26 +8,29 @@
 
 namespace drixhost {
 
-namespace {
-
-constexpr sf_count_t kChunkFrames = 4096;
-
-}  // namespace
-
 AudioFile ReadAudioFile(const std::string& path)
 {
   AudioFileReader reader(path);
+  return ReadWhole(reader, reader.SampleRate());
+}
+
+AudioFile ReadWhole(RenderSource& source, int32_t sampleRate)
+{
+  // a reader's block at a time, as a render reads
+  constexpr int64_t kStep = AudioFileReader::kBlockFrames;
   AudioFile audio;
-  audio.sampleRate = reader.SampleRate();
-  const size_t channels = static_cast<size_t>(reader.NumChannels());
-  audio.channels.assign(channels, {});
-  std::vector<float> interleaved(static_cast<size_t>(kChunkFrames) * channels);
-  for (sf_count_t got = kChunkFrames; got == kChunkFrames;) {
-    got = reader.Read(interleaved.data(), kChunkFrames);
-    for (size_t c = 0; c < channels; ++c) {
-      for (sf_count_t i = 0; i < got; ++i)
-        audio.channels[c].push_back(interleaved[static_cast<size_t>(i) * channels + c]);
+  audio.sampleRate = sampleRate;
+  audio.channels.assign(static_cast<size_t>(source.NumChannels()), {});
+  if (audio.channels.empty()) return audio;
+  std::vector<float*> pointers(audio.channels.size());
+  for (int64_t got = kStep; got == kStep;) {
+    const size_t at = audio.channels[0].size();
+    for (size_t c = 0; c < audio.channels.size(); ++c) {
+      audio.channels[c].resize(at + kStep);
+      pointers[c] = audio.channels[c].data() + at;
     }
+    got = source.Read(pointers.data(), kStep);
+    for (auto& channel : audio.channels) channel.resize(at + static_cast<size_t>(got));
   }
   return audio;
 }

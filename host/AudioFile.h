@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/RenderSource.h"
+
 namespace drixhost {
 
 struct AudioFile {
@@ -20,6 +22,9 @@ struct AudioFile {
 // Throws HostError with one clear line: a file that is missing, unreadable, a folder, not an audio file, or
 // shorter than its header says.
 AudioFile ReadAudioFile(const std::string& path);
+
+// host thread: all that source holds, in memory, at sampleRate. Throws what the source's reads throw.
+AudioFile ReadWhole(RenderSource& source, int32_t sampleRate);
 
 // Writes a 32-bit float WAV at the file's rate with the render's own writer (no time stamp in any chunk), through
 // an OutputFile, so that on any failure the destination is left as it was. Throws HostError (a missing folder, a

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -75,6 +76,7 @@ AudioFileReader::AudioFileReader(const std::string& path) : mName(path == "-" ? 
     Close();
     throw;
   }
+  mInterleaved.resize(static_cast<size_t>(kBlockFrames * mInfo.channels));
 }
 
 AudioFileReader::~AudioFileReader() { Close(); }
@@ -129,8 +131,27 @@ void AudioFileReader::Close()
   mOwnsFd = false;
 }
 
-int64_t AudioFileReader::Read(float* interleaved, int64_t frames)
+int64_t AudioFileReader::Read(float* const* channels, int64_t frames)
 {
+  const int64_t numChannels = NumChannels();
+  int64_t done = 0;
+  while (done < frames) {
+    const int64_t wanted = std::min(kBlockFrames, frames - done);
+    const int64_t got = ReadInterleaved(wanted);
+    for (int64_t c = 0; c < numChannels; ++c) {
+      float* out = channels[c] + done;
+      const float* in = mInterleaved.data() + c;
+      for (int64_t i = 0; i < got; ++i) out[i] = in[i * numChannels];
+    }
+    done += got;
+    if (got < wanted) break;
+  }
+  return done;
+}
+
+int64_t AudioFileReader::ReadInterleaved(int64_t frames)
+{
+  float* const interleaved = mInterleaved.data();
   int64_t done = 0;
   while (done < frames) {
     const sf_count_t got = sf_readf_float(mFile, interleaved + done * mInfo.channels, frames - done);

@@ -8,12 +8,6 @@
 
 namespace drixhost {
 
-namespace {
-
-constexpr int64_t kReadFrames = 4096;
-
-}  // namespace
-
 RenderInput::RenderInput(const std::string& path) : mReader(path)
 {
   const int32_t channels = mReader.NumChannels();
@@ -25,33 +19,18 @@ RenderInput::RenderInput(const std::string& path) : mReader(path)
     throw HostError(Name() + " runs at " + std::to_string(SampleRate()) +
                     " Hz; the sample rate must lie between 44100 and 192000 Hz");
   }
-  mInterleaved.resize(static_cast<size_t>(kReadFrames * channels));
+  mBlock.resize(static_cast<size_t>(channels));
 }
 
 int64_t RenderInput::Read(float* const* channels, int64_t frames)
 {
-  const int64_t numChannels = NumChannels();
   int64_t done = 0;
   while (done < frames) {
-    const int64_t wanted = std::min(kReadFrames, frames - done);
-    const int64_t got = mReader.Read(mInterleaved.data(), wanted);
-    // a test that stays branch-free over the block; the sample is looked for only when there is one
-    bool allFinite = true;
-    for (int64_t i = 0; i < got * numChannels; ++i)
-      allFinite &= std::fabs(mInterleaved[static_cast<size_t>(i)]) <= FLT_MAX;
-    if (!allFinite) {
-      const auto bad = std::find_if(mInterleaved.begin(), mInterleaved.begin() + got * numChannels,
-                                    [](float v) { return !std::isfinite(v); });
-      const int64_t at = bad - mInterleaved.begin();
-      throw HostError(Name() + " holds a sample that is not a finite number (channel " +
-                      std::to_string(at % numChannels + 1) + ", frame " + std::to_string(mPosition + at / numChannels) +
-                      ")");
-    }
-    for (int64_t c = 0; c < numChannels; ++c) {
-      float* out = channels[c] + done;
-      const float* in = mInterleaved.data() + c;
-      for (int64_t i = 0; i < got; ++i) out[i] = in[i * numChannels];
-    }
+    // a block at a time, so that a bad sample is named before anything after it is read
+    const int64_t wanted = std::min(AudioFileReader::kBlockFrames, frames - done);
+    for (size_t c = 0; c < mBlock.size(); ++c) mBlock[c] = channels[c] + done;
+    const int64_t got = mReader.Read(mBlock.data(), wanted);
+    CheckFinite(got);
     done += got;
     mPosition += got;
     if (got < wanted) break;
@@ -59,23 +38,32 @@ int64_t RenderInput::Read(float* const* channels, int64_t frames)
   return done;
 }
 
+void RenderInput::CheckFinite(int64_t frames) const
+{
+  // a test that stays branch-free over the block; the sample is looked for only when there is one
+  bool allFinite = true;
+  for (const float* channel : mBlock) {
+    for (int64_t i = 0; i < frames; ++i) allFinite &= std::fabs(channel[i]) <= FLT_MAX;
+  }
+  if (allFinite) return;
+  // the earliest frame that holds one, and on it the first channel
+  int64_t frame = frames;
+  size_t channel = 0;
+  for (size_t c = 0; c < mBlock.size(); ++c) {
+    const float* bad = std::find_if(mBlock[c], mBlock[c] + frame, [](float v) { return !std::isfinite(v); });
+    if (bad != mBlock[c] + frame) {
+      frame = bad - mBlock[c];
+      channel = c;
+    }
+  }
+  throw HostError(Name() + " holds a sample that is not a finite number (channel " + std::to_string(channel + 1) +
+                  ", frame " + std::to_string(mPosition + frame) + ")");
+}
+
 AudioFile ReadRenderInput(const std::string& path)
 {
   RenderInput input(path);
-  AudioFile audio;
-  audio.sampleRate = input.SampleRate();
-  audio.channels.assign(static_cast<size_t>(input.NumChannels()), {});
-  std::vector<float*> pointers(audio.channels.size());
-  for (int64_t got = kReadFrames; got == kReadFrames;) {
-    const size_t at = audio.channels[0].size();
-    for (size_t c = 0; c < audio.channels.size(); ++c) {
-      audio.channels[c].resize(at + kReadFrames);
-      pointers[c] = audio.channels[c].data() + at;
-    }
-    got = input.Read(pointers.data(), kReadFrames);
-    for (auto& channel : audio.channels) channel.resize(at + static_cast<size_t>(got));
-  }
-  return audio;
+  return ReadWhole(input, input.SampleRate());
 }
 
 }  // namespace drixhost

@@ -30,9 +30,12 @@ public:
   int64_t Read(float* const* channels, int64_t frames) override;
 
 private:
+  // mBlock's first frames: throws HostError naming the first sample in the file's order that is not finite
+  void CheckFinite(int64_t frames) const;
+
   AudioFileReader mReader;
-  std::vector<float> mInterleaved;  // one read's worth, sized once
-  int64_t mPosition = 0;            // frames delivered so far
+  std::vector<float*> mBlock;  // where the block being read goes, one pointer per channel
+  int64_t mPosition = 0;       // frames delivered so far
 };
 
 // host thread: the whole of path in memory, read through RenderInput's checks (the editor loops it).

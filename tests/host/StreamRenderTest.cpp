@@ -27,6 +27,7 @@
 #include "host/OfflineRender.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
+#include "host/RenderInput.h"
 #include "host/RenderStream.h"
 #include "tests/host/GainFixtureOutput.h"
 #include "tests/host/Subprocess.h"
@@ -472,6 +473,44 @@ TEST(DrixHostStreaming, ASampleThatIsNotFiniteDeepInTheStreamLeavesNoOutput)
     EXPECT_NE(result.err.find("not a finite number (channel 2, frame 150001)"), std::string::npos) << result.err;
     EXPECT_EQ(drixtest::ReadFileBytes(folder / "out.wav"), "an earlier render");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+  }
+}
+
+// Of several bad samples, the one named is the first in the file's order: the earliest frame, and on it the first
+// channel, wherever the reader's blocks fall.
+TEST(RenderInput, NamesTheFirstSampleThatIsNotFiniteInTheFilesOrder)
+{
+  struct BadSample {
+    int channel;
+    int64_t frame;
+  };
+  const struct {
+    std::vector<BadSample> bad;
+    const char* named;
+  } cases[] = {
+      {{{1, 100}, {0, 101}}, "(channel 2, frame 100)"},
+      {{{1, 100}, {0, 100}}, "(channel 1, frame 100)"},
+      {{{1, 5000}}, "(channel 2, frame 5000)"},
+      {{{0, 4096}, {1, 4095}}, "(channel 2, frame 4095)"},
+      {{{1, 8191}, {0, 8192}}, "(channel 2, frame 8191)"},
+  };
+  constexpr int64_t kFrames = 9000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    PlanarAudio signal = drixtest::TestSignal(2, kFrames);
+    for (const BadSample& b : c.bad) signal[static_cast<size_t>(b.channel)][static_cast<size_t>(b.frame)] = NAN;
+    TemporaryFolder folder;
+    drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, signal);
+    drixhost::RenderInput input(folder / "in.wav");
+    std::vector<float> left(kFrames), right(kFrames);
+    float* channels[] = {left.data(), right.data()};
+    try {
+      input.Read(channels, kFrames);
+      ADD_FAILURE() << "no error";
+    } catch (const HostError& error) {
+      EXPECT_NE(std::string(error.what()).find(std::string("not a finite number ") + c.named), std::string::npos)
+          << error.what();
+    }
   }
 }
 
