@@ -11,6 +11,7 @@
 #include "host/HostError.h"
 #include "host/PatchedFileView.h"
 #include "host/PipeInput.h"
+#include "host/StandardStreams.h"
 #include "host/StatedAudioData.h"
 
 namespace drixhost {
@@ -60,6 +61,7 @@ std::string LibraryText(const char* text)
 AudioFileReader::AudioFileReader(const std::string& path) : mName(path == "-" ? "the standard input" : path)
 {
   if (path == "-") {
+    if (ClosedAtStart(STDIN_FILENO)) throw HostError("cannot read " + mName + ": it is closed");
     mFd = STDIN_FILENO;
   } else {
     struct stat status {};

@@ -22,6 +22,7 @@
 #include "host/HostError.h"
 #include "host/InterruptCleanup.h"
 #include "host/SignalBlock.h"
+#include "host/StandardStreams.h"
 
 namespace drixhost {
 
@@ -141,6 +142,7 @@ std::string TemporaryFailure(const std::string& what)
 
 int DuplicateForWriting(int fd, const std::string& path)
 {
+  if (ClosedAtStart(fd)) throw HostError("cannot write " + ShownName(path) + ": it is closed");
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0) throw HostError("cannot write " + ShownName(path) + ": " + Reason());
   if ((flags & O_ACCMODE) == O_RDONLY) throw HostError("cannot write " + ShownName(path) + ": it is open for reading");

@@ -17,6 +17,7 @@
 #include "host/HostError.h"
 #include "host/OutputFile.h"
 #include "host/PluginModule.h"
+#include "host/StandardStreams.h"
 
 namespace drixhost {
 
@@ -89,7 +90,10 @@ std::vector<uint8_t> ReadAll(std::istream& in, const std::string& name)
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
-  if (path == "-") return ReadAll(std::cin, StateSourceName(path));
+  if (path == "-") {
+    if (ClosedAtStart(STDIN_FILENO)) throw HostError("cannot read " + StateSourceName(path) + ": it is closed");
+    return ReadAll(std::cin, StateSourceName(path));
+  }
   if (IsFolder(path)) throw HostError("the state file " + path + " is a folder");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw HostError("cannot read the state file " + path + ": " + std::strerror(errno));

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "host/Commands.h"
+#include "host/StandardStreams.h"
 
 int main(int argc, char** argv)
 {
+  drixhost::HoldClosedStandardStreams();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return drixhost::RunCommandLine(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

@@ -118,6 +118,50 @@ TEST(RenderOutput, TheInputMayBeTheOutput)
   EXPECT_GT(Samples(folder / "in.wav").size(), 5000u);
 }
 
+// A standard stream the caller closed lends its number to no file drix-host opens: the lines meant for standard
+// error and a state meant for standard output never land in the audio.
+TEST(RenderOutput, AClosedStandardStreamIsNeverAnotherFile)
+{
+  TemporaryFolder folder;
+  drixtest::WriteTestFile(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, drixtest::TestSignal(2, 3000));
+  const auto expected = RunProcess(Render(folder / "in.wav", folder / "expected.wav"));
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  const struct {
+    const char* closes;
+    const char* input;  // "-" or a file in the folder
+    const char* output;
+    std::vector<std::string> extra;
+    int status;
+    const char* err;  // when standard error stays open
+  } cases[] = {
+      {"<&- 2>&-", "in.wav", "out.wav", {}, 0, nullptr},
+      {"<&- >&-", "in.wav", "out.wav", {"--save-state", "-"}, 2,
+       "drix-host: error: cannot write standard output: it is closed\n"},
+      {">&-", "in.wav", "-", {}, 2, "drix-host: error: cannot write standard output: it is closed\n"},
+      {"<&-", "-", "out.wav", {}, 2, "drix-host: error: cannot read the standard input: it is closed\n"},
+      {"<&-", "in.wav", "out.wav", {"--load-state", "-"}, 2,
+       "drix-host: error: cannot read the state on the standard input: it is closed\n"},
+  };
+  const auto inFolder = [&folder](const std::string& name) { return name == "-" ? name : folder / name; };
+  for (const auto& c : cases) {
+    std::error_code ignored;
+    std::filesystem::remove(folder / "out.wav", ignored);
+    std::vector<std::string> command{"/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.closes};
+    const auto render = Render(inFolder(c.input), inFolder(c.output), c.extra);
+    command.insert(command.end(), render.begin(), render.end());
+    const auto run = RunProcess(command);
+    EXPECT_EQ(run.status, c.status) << c.closes << ": " << run.err;
+    if (c.err) {
+      EXPECT_EQ(run.err, c.err) << c.closes;
+    }
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFileBytes(folder / "out.wav"), ReadFileBytes(folder / "expected.wav")) << c.closes;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder / "out.wav")) << c.closes;
+    }
+  }
+}
+
 struct SignalCase {
   const char* name;
   int signal;
