@@ -22,10 +22,15 @@ constexpr uint64_t kMostFileBytesAfterSize = 0xFFFFFFFFu;
 AudioFileWriter::AudioFileWriter(OutputFile& out, const OutputFormat& format, int32_t sampleRate, int32_t numChannels,
                                  int64_t expectedFrames)
   : mOut(out), mFormat(format), mSampleRate(sampleRate), mNumChannels(numChannels),
-    mBytesPerFrame(static_cast<uint64_t>(numChannels) * static_cast<uint64_t>(format.bits / 8)), mIo(out.Descriptor())
+    mBytesPerFrame(static_cast<uint64_t>(numChannels) * static_cast<uint64_t>(format.bits / 8)),
+    mIo(out.Descriptor(), !out.Streams())
 {
-  Open(format.SndfileFormat());
-  if (format.HasThirtyTwoBitSizes()) {
+  if (out.Streams() && format.container == SF_FORMAT_WAV) {
+    mStream.emplace(out, format, sampleRate, numChannels, expectedFrames);
+  } else {
+    Open(format.SndfileFormat());
+  }
+  if (format.HasThirtyTwoBitSizes() && !mStream) {
     mMostDataBytes = kMostFileBytesAfterSize + 8 - static_cast<uint64_t>(mDataOffset);
     // (a length beyond any disk must not wrap round either)
     const uint64_t frames = static_cast<uint64_t>(std::max<int64_t>(expectedFrames, 0));
@@ -88,14 +93,24 @@ void AudioFileWriter::Write(const float* const* channels, int64_t frames)
           mPcmFrames[static_cast<size_t>(i * mNumChannels + c)] = mQuantizer->Quantize(channels[c][done + i]);
         }
       }
-      written = sf_writef_int(mFile.get(), mPcmFrames.data(), count);
+      if (mStream) {
+        mStream->WritePcm(mPcmFrames.data(), count);
+        written = count;
+      } else {
+        written = sf_writef_int(mFile.get(), mPcmFrames.data(), count);
+      }
     } else {
       for (int32_t c = 0; c < mNumChannels; ++c) {
         const float* in = channels[c] + done;
         float* out = mFloatFrames.data() + c;
         for (int64_t i = 0; i < count; ++i) out[i * mNumChannels] = in[i];
       }
-      written = sf_writef_float(mFile.get(), mFloatFrames.data(), count);
+      if (mStream) {
+        mStream->WriteFloat(mFloatFrames.data(), count);
+        written = count;
+      } else {
+        written = sf_writef_float(mFile.get(), mFloatFrames.data(), count);
+      }
     }
     if (written != count || mIo.Failure() != 0) Fail("could not encode the audio", sf_strerror(mFile.get()));
     done += count;
@@ -106,6 +121,10 @@ void AudioFileWriter::Write(const float* const* channels, int64_t frames)
 
 void AudioFileWriter::Close()
 {
+  if (mStream) {
+    mStream->Close();
+    return;
+  }
   // without frames there would be no header either, and an empty file is no FLAC
   if (mFormat.container == SF_FORMAT_FLAC && mFramesWritten == 0) {
     sf_command(mFile.get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // A rendered file written block by block through libsndfile into an OutputFile's descriptor, in the container and
 // encoding an OutputFormat names. No chunk carries a time stamp, so the same samples give the same bytes. A WAV
-// whose data passes what its 32-bit sizes hold (4 GiB) becomes RF64; an AIFF cannot, and is refused.
+// whose data passes what its 32-bit sizes hold (4 GiB) becomes RF64; an AIFF cannot, and is refused. Into an
+// output that streams, a WAV goes out through WavStream and a FLAC through libsndfile as it is encoded.
 
 #include <sndfile.h>
 
@@ -15,6 +16,7 @@
 #include "host/PcmQuantizer.h"
 #include "host/RenderSink.h"
 #include "host/SndfileDescriptorIo.h"
+#include "host/WavStream.h"
 
 namespace drixhost {
 
@@ -62,7 +64,8 @@ private:
   const int32_t mNumChannels;
   const uint64_t mBytesPerFrame;
   SndfileDescriptorIo mIo;
-  std::unique_ptr<SNDFILE, CloseSndfile> mFile;
+  std::unique_ptr<SNDFILE, CloseSndfile> mFile;  // or:
+  std::optional<WavStream> mStream;
   int64_t mDataOffset = 0;
   uint64_t mMostDataBytes = UINT64_MAX;  // what the container's sizes hold
   uint64_t mDataBytes = 0;

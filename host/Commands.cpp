@@ -115,7 +115,7 @@ int RunRender(const Arguments& arguments, std::ostream& err, bool errIsTerminal)
   RenderInput input(arguments.input);
   const OutputFormat format = ChooseOutputFormat(arguments.output, arguments.bits, arguments.floatSamples);
   // Both outputs are checked before anything is rendered.
-  OutputFile audioOut(arguments.output);
+  OutputFile audioOut(arguments.output, format.CanStream());
   std::optional<OutputFile> stateOut;
   // A state of its own goes out as it is written; one that follows the audio waits for the audio's commit.
   if (!arguments.saveState.empty()) stateOut.emplace(arguments.saveState, !stateFollowsAudio);

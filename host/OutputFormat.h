@@ -22,6 +22,8 @@ struct OutputFormat {
   std::string ContainerName() const;
   // WAV and AIFF state their sizes in 32 bits, so that they hold at most 4 GiB
   bool HasThirtyTwoBitSizes() const { return container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF; }
+  // the writer writes WAV and FLAC strictly in order, so they can stream into a pipe
+  bool CanStream() const { return container == SF_FORMAT_WAV || container == SF_FORMAT_FLAC; }
   // whether the container could hold float samples (FLAC cannot), whatever this encoding is
   bool ContainerHoldsFloat() const;
 };
