@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/PluginModule.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Commands.h"
-#include "host/StandardStreams.h"
+#include "host/cli/Commands.h"
+#include "host/io/StandardStreams.h"
 
 int main(int argc, char** argv)
 {

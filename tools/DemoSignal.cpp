@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "host/AudioFile.h"
-#include "host/CommandLine.h"
-#include "host/HostError.h"
+#include "host/cli/CommandLine.h"
+#include "host/io/AudioFile.h"
+#include "host/protocol/HostError.h"
 
 namespace {
 

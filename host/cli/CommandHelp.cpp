@@ -1,8 +1,8 @@
-#include "host/CommandHelp.h"
+#include "host/cli/CommandHelp.h"
 
 #include <sstream>
 
-#include "host/CommandTable.h"
+#include "host/cli/CommandTable.h"
 
 namespace drixhost {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/CommandLine.h"
+#include "host/cli/CommandLine.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/CommandLine.h"
+#include "host/cli/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <system_error>
 
-#include "host/CommandTable.h"
-#include "host/HostError.h"
+#include "host/cli/CommandTable.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

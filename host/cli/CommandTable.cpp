@@ -1,4 +1,4 @@
-#include "host/CommandTable.h"
+#include "host/cli/CommandTable.h"
 
 namespace drixhost {
 

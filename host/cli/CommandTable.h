@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/CommandLine.h"
+#include "host/cli/CommandLine.h"
 
 namespace drixhost {
 

@@ -1,22 +1,22 @@
-#include "host/Commands.h"
+#include "host/cli/Commands.h"
 
 #include <charconv>
 #include <cstdio>
 #include <optional>
 
-#include "host/AudioFileWriter.h"
-#include "host/CommandHelp.h"
-#include "host/CommandLine.h"
-#include "host/EditorCommand.h"
-#include "host/HostError.h"
-#include "host/OutputFile.h"
-#include "host/OutputFormat.h"
-#include "host/ParameterSettings.h"
-#include "host/PluginModule.h"
-#include "host/ProgressBar.h"
-#include "host/RenderInput.h"
-#include "host/RenderStream.h"
-#include "host/StateCommand.h"
+#include "host/cli/CommandHelp.h"
+#include "host/cli/CommandLine.h"
+#include "host/cli/EditorCommand.h"
+#include "host/cli/ParameterSettings.h"
+#include "host/cli/ProgressBar.h"
+#include "host/cli/StateCommand.h"
+#include "host/io/AudioFileWriter.h"
+#include "host/io/OutputFile.h"
+#include "host/io/OutputFormat.h"
+#include "host/io/RenderInput.h"
+#include "host/protocol/HostError.h"
+#include "host/protocol/PluginModule.h"
+#include "host/render/RenderStream.h"
 
 namespace drixhost {
 

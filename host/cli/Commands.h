@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
-#include "host/HostServices.h"
-#include "host/PluginInstance.h"
-#include "host/RegistrationRecord.h"
+#include "host/cli/CommandLine.h"
+#include "host/protocol/HostServices.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/RegistrationRecord.h"
 
 namespace drixhost {
 

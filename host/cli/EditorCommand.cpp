@@ -1,4 +1,4 @@
-#include "host/EditorCommand.h"
+#include "host/cli/EditorCommand.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,18 +15,18 @@
 #include <thread>
 #include <vector>
 
-#include "host/AudioFile.h"
-#include "host/AudioThread.h"
-#include "host/Commands.h"
-#include "host/HostError.h"
-#include "host/HostUnknown.h"
-#include "host/OutputFile.h"
-#include "host/ParameterSettings.h"
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
-#include "host/RenderInput.h"
-#include "host/SignalHandlers.h"
-#include "host/StateCommand.h"
+#include "host/cli/Commands.h"
+#include "host/cli/ParameterSettings.h"
+#include "host/cli/StateCommand.h"
+#include "host/io/AudioFile.h"
+#include "host/io/OutputFile.h"
+#include "host/io/RenderInput.h"
+#include "host/io/SignalHandlers.h"
+#include "host/protocol/HostError.h"
+#include "host/protocol/HostUnknown.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/PluginModule.h"
+#include "host/render/AudioThread.h"
 #include "platform/system/GraphicsLibraries.h"
 
 namespace drixhost {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "host/CommandLine.h"
+#include "host/cli/CommandLine.h"
 
 namespace drixhost {
 

@@ -1,11 +1,11 @@
-#include "host/ParameterSettings.h"
+#include "host/cli/ParameterSettings.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "host/Commands.h"
-#include "host/HostError.h"
+#include "host/cli/Commands.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

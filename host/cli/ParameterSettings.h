@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
-#include "host/CommandLine.h"
-#include "host/PluginInstance.h"
+#include "host/cli/CommandLine.h"
+#include "host/protocol/PluginInstance.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/ProgressBar.h"
+#include "host/cli/ProgressBar.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "host/StateCommand.h"
+#include "host/cli/StateCommand.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,12 +12,12 @@
 #include <iostream>
 #include <iterator>
 
-#include "host/Commands.h"
-#include "host/FilePath.h"
-#include "host/HostError.h"
-#include "host/OutputFile.h"
-#include "host/PluginModule.h"
-#include "host/StandardStreams.h"
+#include "host/cli/Commands.h"
+#include "host/io/FilePath.h"
+#include "host/io/OutputFile.h"
+#include "host/io/StandardStreams.h"
+#include "host/protocol/HostError.h"
+#include "host/protocol/PluginModule.h"
 
 namespace drixhost {
 

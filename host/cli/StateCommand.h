@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
-#include "host/PluginInstance.h"
+#include "host/cli/CommandLine.h"
+#include "host/protocol/PluginInstance.h"
 
 namespace drixhost {
 

@@ -1,10 +1,10 @@
-#include "host/AudioFile.h"
+#include "host/io/AudioFile.h"
 
 #include <sndfile.h>
 
-#include "host/AudioFileReader.h"
-#include "host/AudioFileWriter.h"
-#include "host/OutputFile.h"
+#include "host/io/AudioFileReader.h"
+#include "host/io/AudioFileWriter.h"
+#include "host/io/OutputFile.h"
 
 namespace drixhost {
 

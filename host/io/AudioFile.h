@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/RenderSource.h"
+#include "host/io/RenderSource.h"
 
 namespace drixhost {
 

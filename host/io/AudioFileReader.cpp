@@ -1,4 +1,4 @@
-#include "host/AudioFileReader.h"
+#include "host/io/AudioFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/HostError.h"
-#include "host/PatchedFileView.h"
-#include "host/PipeInput.h"
-#include "host/StandardStreams.h"
-#include "host/StatedAudioData.h"
+#include "host/io/PatchedFileView.h"
+#include "host/io/PipeInput.h"
+#include "host/io/StandardStreams.h"
+#include "host/io/StatedAudioData.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

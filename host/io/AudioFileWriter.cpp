@@ -1,13 +1,13 @@
-#include "host/AudioFileWriter.h"
+#include "host/io/AudioFileWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "host/FloatWavHeader.h"
-#include "host/HostError.h"
-#include "host/OutputFile.h"
-#include "host/WavAsRf64.h"
+#include "host/io/FloatWavHeader.h"
+#include "host/io/OutputFile.h"
+#include "host/io/WavAsRf64.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "host/OutputFormat.h"
-#include "host/PcmQuantizer.h"
-#include "host/RenderSink.h"
-#include "host/SndfileDescriptorIo.h"
-#include "host/WavStream.h"
+#include "host/io/OutputFormat.h"
+#include "host/io/PcmQuantizer.h"
+#include "host/io/RenderSink.h"
+#include "host/io/SndfileDescriptorIo.h"
+#include "host/io/WavStream.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/FilePath.h"
+#include "host/io/FilePath.h"
 
 #include <sys/stat.h>
 

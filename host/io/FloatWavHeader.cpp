@@ -1,4 +1,4 @@
-#include "host/FloatWavHeader.h"
+#include "host/io/FloatWavHeader.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostError.h"
-#include "host/RiffChunks.h"
+#include "host/io/RiffChunks.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/InterruptCleanup.h"
+#include "host/io/InterruptCleanup.h"
 
 #include <limits.h>
 #include <pthread.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <optional>
 
-#include "host/HostError.h"
-#include "host/SignalBlock.h"
-#include "host/SignalHandlers.h"
+#include "host/io/SignalBlock.h"
+#include "host/io/SignalHandlers.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

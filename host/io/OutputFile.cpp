@@ -1,4 +1,4 @@
-#include "host/OutputFile.h"
+#include "host/io/OutputFile.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -18,11 +18,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "host/FilePath.h"
-#include "host/HostError.h"
-#include "host/InterruptCleanup.h"
-#include "host/SignalBlock.h"
-#include "host/StandardStreams.h"
+#include "host/io/FilePath.h"
+#include "host/protocol/HostError.h"
+#include "host/io/InterruptCleanup.h"
+#include "host/io/SignalBlock.h"
+#include "host/io/StandardStreams.h"
 
 namespace drixhost {
 

@@ -1,12 +1,12 @@
-#include "host/OutputFormat.h"
+#include "host/io/OutputFormat.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "host/FilePath.h"
-#include "host/HostError.h"
+#include "host/io/FilePath.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

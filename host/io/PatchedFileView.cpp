@@ -1,4 +1,4 @@
-#include "host/PatchedFileView.h"
+#include "host/io/PatchedFileView.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/StatedAudioData.h"
+#include "host/io/StatedAudioData.h"
 
 namespace drixhost {
 

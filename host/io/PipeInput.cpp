@@ -1,4 +1,4 @@
-#include "host/PipeInput.h"
+#include "host/io/PipeInput.h"
 
 #include <fcntl.h>
 #include <sndfile.h>

@@ -1,10 +1,10 @@
-#include "host/RenderInput.h"
+#include "host/io/RenderInput.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/AudioFile.h"
-#include "host/AudioFileReader.h"
-#include "host/RenderSource.h"
+#include "host/io/AudioFile.h"
+#include "host/io/AudioFileReader.h"
+#include "host/io/RenderSource.h"
 
 namespace drixhost {
 

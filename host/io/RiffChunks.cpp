@@ -1,4 +1,4 @@
-#include "host/RiffChunks.h"
+#include "host/io/RiffChunks.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/SignalBlock.h"
+#include "host/io/SignalBlock.h"
 
 #include <pthread.h>
 

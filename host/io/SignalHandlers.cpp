@@ -1,4 +1,4 @@
-#include "host/SignalHandlers.h"
+#include "host/io/SignalHandlers.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/SndfileDescriptorIo.h"
+#include "host/io/SndfileDescriptorIo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

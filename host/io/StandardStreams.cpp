@@ -1,4 +1,4 @@
-#include "host/StandardStreams.h"
+#include "host/io/StandardStreams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

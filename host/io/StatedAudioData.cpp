@@ -1,4 +1,4 @@
-#include "host/StatedAudioData.h"
+#include "host/io/StatedAudioData.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "host/WavAsRf64.h"
+#include "host/io/WavAsRf64.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/HostError.h"
-#include "host/RiffChunks.h"
+#include "host/io/RiffChunks.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

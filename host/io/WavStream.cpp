@@ -1,12 +1,12 @@
-#include "host/WavStream.h"
+#include "host/io/WavStream.h"
 
 #include <bit>
 #include <cstring>
 #include <string>
 
-#include "host/HostError.h"
-#include "host/OutputFile.h"
-#include "host/RiffChunks.h"
+#include "host/io/OutputFile.h"
+#include "host/io/RiffChunks.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

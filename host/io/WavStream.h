@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/OutputFormat.h"
+#include "host/io/OutputFormat.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/HostAutomationDelegate.h"
+#include "host/protocol/HostAutomationDelegate.h"
 
 #include <cmath>
 #include <cstring>

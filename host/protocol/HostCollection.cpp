@@ -1,4 +1,4 @@
-#include "host/HostCollection.h"
+#include "host/protocol/HostCollection.h"
 
 namespace drixhost {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostEffectDescriptor.h"
-#include "host/HostUnknown.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/HostEffectDescriptor.h"
+#include "host/protocol/HostUnknown.h"
+#include "host/protocol/RegistrationRecord.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/HostComponentDescriptor.h"
+#include "host/protocol/HostComponentDescriptor.h"
 
 namespace drixhost {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostPropertyMap.h"
-#include "host/HostUnknown.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/HostPropertyMap.h"
+#include "host/protocol/HostUnknown.h"
+#include "host/protocol/RegistrationRecord.h"
 
 namespace drixhost {
 

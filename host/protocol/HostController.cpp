@@ -1,4 +1,4 @@
-#include "host/HostController.h"
+#include "host/protocol/HostController.h"
 
 namespace drixhost {
 

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "host/HostUnknown.h"
+#include "host/protocol/HostUnknown.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/HostEffectDescriptor.h"
+#include "host/protocol/HostEffectDescriptor.h"
 
 namespace drixhost {
 

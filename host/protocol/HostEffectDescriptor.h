@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostComponentDescriptor.h"
-#include "host/HostUnknown.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/HostComponentDescriptor.h"
+#include "host/protocol/HostUnknown.h"
+#include "host/protocol/RegistrationRecord.h"
 
 namespace drixhost {
 

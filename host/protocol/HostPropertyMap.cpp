@@ -1,4 +1,4 @@
-#include "host/HostPropertyMap.h"
+#include "host/protocol/HostPropertyMap.h"
 
 namespace drixhost {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/HostUnknown.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/HostUnknown.h"
+#include "host/protocol/RegistrationRecord.h"
 
 namespace drixhost {
 

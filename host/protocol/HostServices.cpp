@@ -1,4 +1,4 @@
-#include "host/HostServices.h"
+#include "host/protocol/HostServices.h"
 
 namespace drixhost {
 

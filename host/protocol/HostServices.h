@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/BoundedQueue.h"
-#include "host/FixedText.h"
-#include "host/HostUnknown.h"
-#include "host/RenderCallScope.h"
+#include "host/protocol/BoundedQueue.h"
+#include "host/protocol/FixedText.h"
+#include "host/protocol/HostUnknown.h"
+#include "host/protocol/RenderCallScope.h"
 
 namespace drixhost {
 

@@ -1,9 +1,9 @@
-#include "host/PluginInstance.h"
+#include "host/protocol/PluginInstance.h"
 
 #include <algorithm>
 
-#include "host/HostError.h"
-#include "host/RenderCallScope.h"
+#include "host/protocol/HostError.h"
+#include "host/protocol/RenderCallScope.h"
 
 namespace drixhost {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/HostAutomationDelegate.h"
+#include "host/protocol/HostController.h"
+#include "host/protocol/RegistrationRecord.h"
 #include "platform/aax/AAX_PluginInterfaces.h"
 
 namespace drixhost {

@@ -1,4 +1,4 @@
-#include "host/PluginModule.h"
+#include "host/protocol/PluginModule.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "host/HostCollection.h"
-#include "host/HostError.h"
+#include "host/protocol/HostCollection.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/HostServices.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/HostServices.h"
+#include "host/protocol/RegistrationRecord.h"
 #include "platform/aax/AAX_PluginInterfaces.h"
 
 namespace drixhost {

@@ -1,6 +1,6 @@
-#include "host/RegistrationRecord.h"
+#include "host/protocol/RegistrationRecord.h"
 
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/RenderCallScope.h"
+#include "host/protocol/RenderCallScope.h"
 
 namespace drixhost {
 

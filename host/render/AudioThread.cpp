@@ -1,6 +1,6 @@
-#include "host/AudioThread.h"
+#include "host/render/AudioThread.h"
 
-#include "host/SignalBlock.h"
+#include "host/io/SignalBlock.h"
 
 namespace drixhost {
 

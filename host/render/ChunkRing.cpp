@@ -1,4 +1,4 @@
-#include "host/ChunkRing.h"
+#include "host/render/ChunkRing.h"
 
 namespace drixhost {
 

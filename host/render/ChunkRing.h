@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/Semaphore.h"
+#include "host/render/Semaphore.h"
 
 namespace drixhost {
 

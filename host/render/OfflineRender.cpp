@@ -1,4 +1,4 @@
-#include "host/OfflineRender.h"
+#include "host/render/OfflineRender.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/PluginInstance.h"
-#include "host/RenderStream.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/render/RenderStream.h"
 
 namespace drixhost {
 

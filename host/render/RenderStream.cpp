@@ -1,13 +1,13 @@
-#include "host/RenderStream.h"
+#include "host/render/RenderStream.h"
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "host/AudioThread.h"
-#include "host/ChunkRing.h"
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
+#include "host/render/AudioThread.h"
+#include "host/render/ChunkRing.h"
 
 namespace drixhost {
 

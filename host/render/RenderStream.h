@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/PluginInstance.h"
-#include "host/RenderSink.h"
-#include "host/RenderSource.h"
+#include "host/io/RenderSink.h"
+#include "host/io/RenderSource.h"
+#include "host/protocol/PluginInstance.h"
 
 namespace drixhost {
 

@@ -1,4 +1,4 @@
-#include "host/Semaphore.h"
+#include "host/render/Semaphore.h"
 
 #include <cerrno>
 #include <ctime>

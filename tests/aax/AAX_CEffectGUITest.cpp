@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/HostController.h"
+#include "host/protocol/HostController.h"
 #include "platform/aax/AAX_CEffectGUI.h"
 #include "platform/aax/AAX_CEffectParameters.h"
 

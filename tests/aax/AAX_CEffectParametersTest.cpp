@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
+#include "host/protocol/HostAutomationDelegate.h"
+#include "host/protocol/HostController.h"
 #include "platform/aax/AAX_CEffectParameters.h"
 #include "platform/aax/AAX_CLinearTaperDelegate.h"
 #include "platform/aax/AAX_CNumberDisplayDelegate.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/HostServices.h"
+#include "host/protocol/HostServices.h"
 #include "platform/aax/AAX_CheckedResult.h"
 #include "platform/aax/AAX_Exception.h"
 #include "platform/aax/AAX_VHostServices.h"

@@ -6,7 +6,7 @@
 #include <locale>
 #include <string>
 
-#include "host/HostAutomationDelegate.h"
+#include "host/protocol/HostAutomationDelegate.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CLinearTaperDelegate.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostCollection.h"
-#include "host/HostServices.h"
+#include "host/protocol/HostCollection.h"
+#include "host/protocol/HostServices.h"
 #include "platform/aax/AAX_CheckedResult.h"
 #include "platform/aax/AAX_Exception.h"
 #include "platform/aax/AAX_Registration.h"

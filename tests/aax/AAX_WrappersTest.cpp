@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "host/HostCollection.h"
+#include "host/protocol/HostCollection.h"
 #include "platform/aax/AAX_VCollection.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostUnknown.h"
+#include "host/protocol/HostUnknown.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IBubbleControl.h"
 #include "platform/igraphics/IGraphics.h"

@@ -1,6 +1,6 @@
 #include "tests/host/ModuleSession.h"
 
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
 
 namespace drixtest {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
-#include "host/RegistrationRecord.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/PluginModule.h"
+#include "host/protocol/RegistrationRecord.h"
 
 namespace drixtest {
 

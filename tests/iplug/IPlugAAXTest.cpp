@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
+#include "host/protocol/HostAutomationDelegate.h"
+#include "host/protocol/HostController.h"
 #include "platform/iplug/AAX_CEffectGUI_IPLUG.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/PluginInstance.h"
+#include "host/protocol/PluginInstance.h"
 #include "tests/validation/AllocationCounter.h"
 
 namespace drixtest {

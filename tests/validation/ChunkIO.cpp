@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
 
 namespace drixtest {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/PluginInstance.h"
+#include "host/protocol/PluginInstance.h"
 
 namespace drixtest {
 

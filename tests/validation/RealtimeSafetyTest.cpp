@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/OfflineRender.h"
+#include "host/render/OfflineRender.h"
 #include "tests/host/ModuleSession.h"
 #include "tests/validation/BlockRender.h"
 #include "tests/validation/ValidationParams.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandHelp.h"
-#include "host/CommandLine.h"
-#include "host/CommandTable.h"
-#include "host/HostError.h"
+#include "host/cli/CommandHelp.h"
+#include "host/cli/CommandLine.h"
+#include "host/cli/CommandTable.h"
+#include "host/protocol/HostError.h"
 
 namespace {
 

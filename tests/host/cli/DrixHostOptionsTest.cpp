@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/AudioFile.h"
-#include "host/Commands.h"
-#include "host/OfflineRender.h"
+#include "host/cli/Commands.h"
+#include "host/io/AudioFile.h"
+#include "host/render/OfflineRender.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 

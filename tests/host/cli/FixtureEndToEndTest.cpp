@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "host/AudioFile.h"
-#include "host/Commands.h"
-#include "host/OfflineRender.h"
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
+#include "host/cli/Commands.h"
+#include "host/io/AudioFile.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/PluginModule.h"
+#include "host/render/OfflineRender.h"
 #include "tests/host/GainFixtureOutput.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"

@@ -1,7 +1,7 @@
 // --set values applied to a real instance of the gain fixture: names in any case, on and off for its switch, values
 // outside a range clamped with one warning each, and nothing applied or warned about when any setting is refused.
 
-#include "host/ParameterSettings.h"
+#include "host/cli/ParameterSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/HostError.h"
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
+#include "host/protocol/HostError.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/PluginModule.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/AudioFile.h"
-#include "host/AudioFileReader.h"
-#include "host/HostError.h"
+#include "host/io/AudioFile.h"
+#include "host/io/AudioFileReader.h"
+#include "host/protocol/HostError.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "host/AudioFile.h"
-#include "host/FilePath.h"
-#include "host/HostError.h"
+#include "host/io/AudioFile.h"
+#include "host/io/FilePath.h"
+#include "host/protocol/HostError.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 

@@ -2,7 +2,7 @@
 // start and one that passes them unforeseen becomes RF64 once complete, while an AIFF is refused before its first
 // frame or stops at the limit. The files past 4 GiB are real, and written in the release build only.
 
-#include "host/AudioFileWriter.h"
+#include "host/io/AudioFileWriter.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostError.h"
-#include "host/OutputFile.h"
+#include "host/io/OutputFile.h"
+#include "host/protocol/HostError.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 

@@ -1,4 +1,4 @@
-#include "host/FloatWavHeader.h"
+#include "host/io/FloatWavHeader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // What an interrupt says of each output and leaves behind, at each moment of an output's life: while its temporary
 // is being written, in the moment after the temporary was renamed into place, and after the commit.
-#include "host/InterruptCleanup.h"
+#include "host/io/InterruptCleanup.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "host/OutputFile.h"
+#include "host/io/OutputFile.h"
 #include "tests/host/SystemCallHooks.h"
 #include "tests/host/Subprocess.h"
 

@@ -1,7 +1,7 @@
 // The one way drix-host writes a file: what each kind of destination ends up holding, what is refused before any
 // work is done, and that nothing is ever left half-written or removed.
 
-#include "host/OutputFile.h"
+#include "host/io/OutputFile.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/SystemCallHooks.h"
 

@@ -1,11 +1,11 @@
-#include "host/OutputFormat.h"
+#include "host/io/OutputFormat.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <string>
 
-#include "host/HostError.h"
+#include "host/protocol/HostError.h"
 
 namespace {
 

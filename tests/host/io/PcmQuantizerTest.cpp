@@ -1,4 +1,4 @@
-#include "host/PcmQuantizer.h"
+#include "host/io/PcmQuantizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a signal's disposition is while drix-host's handler is in, and once it is out again, for each thing a
 // parent or an earlier handler may have left there.
-#include "host/SignalHandlers.h"
+#include "host/io/SignalHandlers.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // A plain WAV made RF64 once complete, as drix-host does with one whose data passed 4 GiB, here on small files: the
 // float header has room for the ds64 chunk, so the data stays where it is; the PCM header has none, so it moves.
 
-#include "host/WavAsRf64.h"
+#include "host/io/WavAsRf64.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "host/AudioFileWriter.h"
-#include "host/HostError.h"
-#include "host/OutputFile.h"
+#include "host/io/AudioFileWriter.h"
+#include "host/io/OutputFile.h"
+#include "host/protocol/HostError.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 

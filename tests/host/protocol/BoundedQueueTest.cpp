@@ -1,4 +1,4 @@
-#include "host/BoundedQueue.h"
+#include "host/protocol/BoundedQueue.h"
 
 #include <gtest/gtest.h>
 

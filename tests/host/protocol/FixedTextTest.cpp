@@ -1,4 +1,4 @@
-#include "host/FixedText.h"
+#include "host/protocol/FixedText.h"
 
 #include <gtest/gtest.h>
 

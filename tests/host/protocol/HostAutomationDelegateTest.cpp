@@ -1,4 +1,4 @@
-#include "host/HostAutomationDelegate.h"
+#include "host/protocol/HostAutomationDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/RenderCallScope.h"
+#include "host/protocol/RenderCallScope.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/HostServices.h"
+#include "host/protocol/HostServices.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "host/RenderCallScope.h"
+#include "host/protocol/RenderCallScope.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include <tuple>
 #include <vector>
 
-#include "host/AudioFile.h"
-#include "host/FilePath.h"
-#include "host/HostError.h"
-#include "host/OfflineRender.h"
-#include "host/PluginInstance.h"
-#include "host/PluginModule.h"
-#include "host/RenderInput.h"
-#include "host/RenderStream.h"
+#include "host/io/AudioFile.h"
+#include "host/io/FilePath.h"
+#include "host/io/RenderInput.h"
+#include "host/protocol/HostError.h"
+#include "host/protocol/PluginInstance.h"
+#include "host/protocol/PluginModule.h"
+#include "host/render/OfflineRender.h"
+#include "host/render/RenderStream.h"
 #include "tests/host/GainFixtureOutput.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"

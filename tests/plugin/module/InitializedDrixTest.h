@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/HostAutomationDelegate.h"
-#include "host/HostController.h"
+#include "host/protocol/HostAutomationDelegate.h"
+#include "host/protocol/HostController.h"
 #include "plugin/DRIX.h"
 
 namespace drixtest {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "host/HostCollection.h"
-#include "host/HostComponentDescriptor.h"
+#include "host/protocol/HostCollection.h"
+#include "host/protocol/HostComponentDescriptor.h"
 #include "tests/plugin/module/ModuleFixture.h"
 
 namespace {

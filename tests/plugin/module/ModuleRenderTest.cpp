@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/AudioFile.h"
+#include "host/io/AudioFile.h"
 #include "tests/host/Subprocess.h"
 #include "tests/host/TestAudio.h"
 
