@@ -90,9 +90,6 @@ OutputFormat ChooseOutputFormat(const std::string& path, int32_t bits, bool floa
     throw HostError("cannot write " + path + ": \"" + LowerExtension(path) +
                     "\" is no container drix-host writes (the output's name ends in one of " + known + ")");
   }
-  if (floatSamples && bits != 0) {
-    throw HostError("--bits " + std::to_string(bits) + " and --float exclude each other: give one of them");
-  }
   OutputFormat format;
   format.container = container->format;
   if (floatSamples && !container->holdsFloat) {

@@ -28,7 +28,8 @@ struct OutputFormat {
   bool ContainerHoldsFloat() const;
 };
 
-// host thread. bits: 0 (the container's default), 16, 24 or 32. A name without an extension, standard output
+// host thread. bits: 0 (the container's default), 16, 24 or 32; floatSamples writes 32-bit float whatever bits says
+// (the command line refuses both together). A name without an extension, standard output
 // ("-") and devices such as /dev/null get WAV. Throws HostError naming the output: a folder, an extension that is no
 // known container (with the list of those), or an encoding the container cannot hold.
 OutputFormat ChooseOutputFormat(const std::string& path, int32_t bits, bool floatSamples);

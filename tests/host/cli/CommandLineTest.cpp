@@ -182,6 +182,7 @@ TEST(CommandLine, RefusalsNameWhatIsWrong)
       {{"editor", "--load-state", "s", "--load-state", "s"}, "--load-state is given twice"},
       {{"render", "a", "b", "--save-state", "one.state", "--save-state", "two.state"},
        "--save-state is given twice (one.state, then two.state)"},
+      {{"render", "a", "out.wav", "--bits", "24", "--float"}, "exclude each other"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -38,7 +38,6 @@ const ChoiceCase kChoices[] = {
     {"folder.d/.out", 0, false, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, ""},
     {"out.flac", 0, true, 0, "FLAC holds no float samples"},
     {"out.flac", 32, false, 0, "FLAC holds 16- or 24-bit samples"},
-    {"out.wav", 24, true, 0, "exclude each other"},
     {"out.mp3", 0, false, 0, "\".mp3\" is no container drix-host writes"},
     {"out.wav.txt", 0, false, 0, ".wav, .w64, .rf64, .aif, .aiff, .caf, .flac"},
     // a folder, whatever its name seems to end in
