@@ -40,7 +40,7 @@ std::vector<uint8_t> RewrittenHeader(const std::vector<uint8_t>& header)
   size_t at = 12;
   while (at + 8 <= header.size()) {
     const uint8_t* id = header.data() + at;
-    const uint32_t size = Little32(id + 4);
+    const uint32_t size = static_cast<uint32_t>(Little(id + 4, 4));
     if (std::memcmp(id, "data", 4) == 0) {
       if (!changed) return {};
       // what the dropped chunks leave is one padding chunk, so the data begins where it did

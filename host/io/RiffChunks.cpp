@@ -2,10 +2,11 @@
 
 namespace drixhost {
 
-uint32_t Little32(const uint8_t* bytes)
+uint64_t Little(const uint8_t* bytes, int count)
 {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
 }
 
 void PutLittle(std::vector<uint8_t>& out, uint64_t value, int count)

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/io/RiffChunks.h"
+
 namespace drixhost {
 
 namespace {
@@ -20,13 +22,6 @@ constexpr uint64_t kAllOnes = ~uint64_t{0};
 bool IsPlaceholder32(uint64_t size) { return size == 0xFFFFFFFFu || (size >= 0x7F000000u && size < 0x80000000u); }
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > kAllOnes - b ? kAllOnes : a + b; }
-
-uint64_t Little(const uint8_t* bytes, int count)
-{
-  uint64_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
-  return value;
-}
 
 uint64_t Big(const uint8_t* bytes, int count)
 {

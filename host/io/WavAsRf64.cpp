@@ -63,7 +63,7 @@ std::optional<std::vector<uint8_t>> ChunksBeforeData(const std::vector<uint8_t>&
   std::vector<uint8_t> chunks;
   for (size_t at = 12; at + kChunkHeaderBytes <= header.size();) {
     const uint8_t* id = header.data() + at;
-    const uint32_t size = Little32(id + 4);
+    const uint32_t size = static_cast<uint32_t>(Little(id + 4, 4));
     if (std::memcmp(id, "data", 4) == 0) {
       if (at + kChunkHeaderBytes != header.size()) return std::nullopt;
       return chunks;
